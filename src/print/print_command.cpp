@@ -62,7 +62,12 @@ QAction* PreviewPrintAction(QPrintPreviewDialog& preview) {
 
 TPrintCommand::TPrintCommand(ui::TFormMain& form)
     : QObject(&form), form_(form), printer_(QPrinter::HighResolution),
-      writer_(std::make_shared<SafeFileWriter>()) {}
+      writer_(std::make_shared<SafeFileWriter>()) {
+    // A4, and the resolution of the PDF files, so that paper, preview and
+    // PDF show one form (lines of two pixels stay visible on paper).
+    printer_.setPageSize(QPageSize(QPageSize::A4));
+    printer_.setResolution(kPdfResolution);
+}
 
 TPrintCommand::~TPrintCommand() = default;
 
@@ -89,7 +94,6 @@ void TPrintCommand::B_PrintClick() {
         disconnect(print, nullptr, &preview, nullptr);
         connect(print, &QAction::triggered, this, [this, &preview] { PreviewPrint(preview); });
     }
-    emit previewOpened(&preview);
     preview.exec();
 }
 

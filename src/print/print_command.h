@@ -48,10 +48,6 @@ public:
     // the error window; true when the job was done.
     bool PrintJob(QPrinter& printer);
 
-signals:
-    // The preview is about to be shown modally (for tests).
-    void previewOpened(QPrintPreviewDialog* preview);
-
 private:
     void PaintRequested(QPrinter* printer);
     void PreviewPrint(QPrintPreviewDialog& preview);
