@@ -41,7 +41,8 @@ void PrintUsage(std::ostream& out) {
            "\n"
            "Configuration text is written as Windows-1251 with CR LF line ends, to OUT or\n"
            "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
-           "and needs its key.\n";
+           "and needs its key. print writes a PDF to OUT (\"-o -\": standard output) or,\n"
+           "without -o, the form's lines as UTF-8 text to standard output.\n";
 }
 
 int UsageError(const std::string& problem) {

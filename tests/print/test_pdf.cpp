@@ -193,6 +193,12 @@ TEST_F(PrintPdf, ToolFailuresLeaveNoFile) {
     }
 }
 
+TEST_F(PrintPdf, ToolHelpNamesThePrintCommand) {
+    const Run r = Shell(std::string(ZAVRO_CLI) + " print --help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("print IN [--key KEY | --key-file F] [-o OUT.pdf]"), std::string::npos);
+}
+
 TEST_F(PrintPdf, ToolWritesPdfToStandardOutputWhenAsked) {
     const fs::path in = Write("in.ini", "oa-X\n");
     const Run r = Shell(std::string(ZAVRO_CLI) + " print -o - " + in.string());
