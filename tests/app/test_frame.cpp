@@ -223,11 +223,12 @@ private slots:
         QVERIFY(bar->RowCount() > 1);
         const auto row = [&](PageId id) { return bar->TabRect(static_cast<int>(id)).top(); };
         const int bottom = bar->height() - bar->TabRect(0).height();
+        // The first and the last tab stand on different rows whatever the font.
         x.ClickTab(PageId::Common);
         QCOMPARE(row(PageId::Common), bottom);
-        QVERIFY(row(PageId::GPRS) < bottom);
-        x.ClickTab(PageId::GPRS);
-        QCOMPARE(row(PageId::GPRS), bottom);
+        QVERIFY(row(PageId::P485) < bottom);
+        x.ClickTab(PageId::P485);
+        QCOMPARE(row(PageId::P485), bottom);
         QCOMPARE(row(PageId::Mode), row(PageId::Common)); // a row moves as a whole
         QVERIFY(row(PageId::Common) < bottom);
     }
