@@ -58,7 +58,8 @@ void BM_PrintFormPdf250Keys(benchmark::State& state) {
     const T_Command_DEVICE& device = KeysConfiguration();
     int pages = 0;
     for (auto _ : state) {
-        const print::PdfResult pdf = print::RenderFormPdf(device, QStringLiteral("ZAVRO"), QStringLiteral("12.12.2026"));
+        const print::PdfResult pdf =
+            print::RenderFormPdf(device, QStringLiteral("ZAVRO"), QStringLiteral("12.12.2026"));
         if (!pdf.ok) state.SkipWithError("the PDF could not be made");
         pages = pdf.pages;
         benchmark::DoNotOptimize(pdf.bytes.data());

@@ -75,8 +75,9 @@ int CmdPrint(const std::vector<std::string>& args) {
         return kExitFileError;
     }
     if (!toFile) return WriteBytes(pdf.plainText, std::string());
-    return WriteBytes(std::string(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size())),
-                      out == "-" ? std::string() : out);
+    return WriteBytes(
+        std::string(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size())),
+        out == "-" ? std::string() : out);
 #else
     std::cerr << "zavro6ip-cli: print: this build of the tool has no Qt to draw the form\n";
     return kExitFileError;

@@ -25,7 +25,7 @@ struct Rgb {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // The page: logical pixels per inch, the sheet's size in device pixels

@@ -17,24 +17,37 @@ constexpr int P = kPlain;
 constexpr int kKeyCount = 250;
 
 // A program text (UTF-8) in the configuration's code page.
-std::string W(std::string_view utf8) { return Utf8ToCp1251(utf8); }
+std::string W(std::string_view utf8) {
+    return Utf8ToCp1251(utf8);
+}
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
-std::string Num(long long n) { return std::to_string(n); }
+std::string Num(long long n) {
+    return std::to_string(n);
+}
 
 // A stored address or name as shown: "," back to ".".
-std::string Dotted(const std::string& s) { return ReplaceChar(s, ',', '.'); }
+std::string Dotted(const std::string& s) {
+    return ReplaceChar(s, ',', '.');
+}
 
 // The short name of a catalogue text (before "|"), in the code page.
-std::string Short(const std::string& utf8) { return W(CatalogueShortName(utf8)); }
+std::string Short(const std::string& utf8) {
+    return W(CatalogueShortName(utf8));
+}
 
-std::string Groups(std::string text, std::string_view allowed, char delimiter, int group, int width) {
+std::string Groups(std::string text, std::string_view allowed, char delimiter, int group,
+                   int width) {
     FormatCodeGroups(text, allowed, delimiter, '0', group, width, true);
     return text;
 }
 
-std::string OnOff(bool on) { return on ? W("ВКЛЮЧЕНО") : W("выключено"); }
+std::string OnOff(bool on) {
+    return on ? W("ВКЛЮЧЕНО") : W("выключено");
+}
 
 // The four things a key row shows; keys with equal ones collapse.
 struct KeyInfo {
@@ -57,7 +70,9 @@ std::string PrintedIdent(const T_Command_DEVICE& device) {
     return Groups(ident, kHexDigits, '-', 4, 12);
 }
 
-void StorePrintedIdent(T_Command_DEVICE& device) { device.Set_Ident(PrintedIdent(device)); }
+void StorePrintedIdent(T_Command_DEVICE& device) {
+    device.Set_Ident(PrintedIdent(device));
+}
 
 std::string JobTitle(const T_Command_DEVICE& device) {
     return W("ЗАВРО КОРВАЛ IP/GPRS 16(") + device.Get_DeviceName() + " " + device.Get_Ident() + ")";
@@ -67,12 +82,13 @@ ConfigurationForm::ConfigurationForm(FormLayout& layout, const T_Command_DEVICE&
                                      std::string dateText)
     : layout_(layout), device_(device), date_(W(dateText)) {}
 
-// ---- Sections ------------------------------------------------------------------------------------
+// ---- Sections
+// ------------------------------------------------------------------------------------
 
 SectionSize ConfigurationForm::PaintHeader(int x, int y, bool draw) {
     const int lh = layout_.Geometry().LineHeight;
-    const std::string text = W("Конфигурация устройства:(") + Quoted(device_.Get_DeviceName()) + "/" +
-                             PrintedIdent(device_) + ")";
+    const std::string text = W("Конфигурация устройства:(") + Quoted(device_.Get_DeviceName()) +
+                             "/" + PrintedIdent(device_) + ")";
     // The text stands in its line's slot like every other line, its bottom
     // one line below the slot's top; on the slot's top it would lie above
     // the usable area.
@@ -110,10 +126,10 @@ SectionSize ConfigurationForm::PaintDevice(int x, int y, bool draw) {
         std::string mark = "-";
         if (device_.Get_SimMode() == 2)
             mark = i == device_.Get_SimMaster() ? "M" : Num(device_.Get_SimDelay());
-        std::string balance = device_.Get_BalanceDelay(i) != 0
-                                  ? device_.Get_BalancePhone(i) + "(" + Num(device_.Get_BalanceDelay(i)) +
-                                        W(" ч)")
-                                  : W("Нет контроля");
+        std::string balance =
+            device_.Get_BalanceDelay(i) != 0
+                ? device_.Get_BalancePhone(i) + "(" + Num(device_.Get_BalanceDelay(i)) + W(" ч)")
+                : W("Нет контроля");
         balance += "/" + Num(device_.Get_BalanceValue(i)) + W("ед");
         AddCell(sim, 2, Num(i), true, P);
         AddCell(sim, 17, device_.Get_DevicePhone(i), false, B);
@@ -131,27 +147,31 @@ SectionSize ConfigurationForm::PaintSignalling(int x, int y, bool draw) {
     RTable sig;
     AddCell(sig, 38, W("Сигнализация и индикация:"), true, B);
     // A row of a label (plain) and its value (bold).
-    auto row = [](RTable& t, int labelWidth, int labelStyle, std::string_view label, int valueWidth,
+    auto row = [](RTable& t, int labelWidth, std::string_view label, int valueWidth,
                   std::string value) {
-        AddCell(t, labelWidth, W(label), true, labelStyle);
+        AddCell(t, labelWidth, W(label), true, P);
         AddCell(t, valueWidth, std::move(value), false, B);
     };
     std::string power;
-    if (d.Get_PowerOffMode() == 0) power = W("низкий ");
-    else if (d.Get_PowerOffMode() == 1) power = W("высокий");
+    if (d.Get_PowerOffMode() == 0)
+        power = W("низкий ");
+    else if (d.Get_PowerOffMode() == 1)
+        power = W("высокий");
     std::string indication = "???";
-    if (d.Get_IndicMode() == 0) indication = W("ВКЛЮЧЕНА");
-    else if (d.Get_IndicMode() == 1) indication = W("30 сек.");
-    row(sig, 28, P, "Время работы выносн инд.", 10, Num(d.Get_ExtIndicTime()) + W(" сек."));
-    row(sig, 28, P, "Раздел выносного индикатора", 10, Num(d.Get_IndicZone()));
-    row(sig, 28, P, "Уровень встроенного зуммера", 10, Num(d.Get_ZummerVolume()));
-    row(sig, 28, P, "Время работы сирены", 10, Num(d.Get_SirenTime()) + W(" сек."));
-    row(sig, 28, P, "Сообщение \"ВХОД\"", 10, d.Get_EnterEnable() ? W("ВКЛЮЧЕН") : W("выключен"));
-    row(sig, 28, P, "\"Дежурный режим\"", 10,
+    if (d.Get_IndicMode() == 0)
+        indication = W("ВКЛЮЧЕНА");
+    else if (d.Get_IndicMode() == 1)
+        indication = W("30 сек.");
+    row(sig, 28, "Время работы выносн инд.", 10, Num(d.Get_ExtIndicTime()) + W(" сек."));
+    row(sig, 28, "Раздел выносного индикатора", 10, Num(d.Get_IndicZone()));
+    row(sig, 28, "Уровень встроенного зуммера", 10, Num(d.Get_ZummerVolume()));
+    row(sig, 28, "Время работы сирены", 10, Num(d.Get_SirenTime()) + W(" сек."));
+    row(sig, 28, "Сообщение \"ВХОД\"", 10, d.Get_EnterEnable() ? W("ВКЛЮЧЕН") : W("выключен"));
+    row(sig, 28, "\"Дежурный режим\"", 10,
         d.Get_DutyDelay() != 0 ? Num(d.Get_DutyDelay()) + W(" ч.") : W("Нет контр."));
-    row(sig, 28, P, "Тип сигнала \"на резерве\"", 10, power);
-    row(sig, 28, P, "Акселерометр (уровень)", 10, Num(d.Get_AccelSensitivity()));
-    row(sig, 28, P, "Режим работы индикации", 10, indication);
+    row(sig, 28, "Тип сигнала \"на резерве\"", 10, power);
+    row(sig, 28, "Акселерометр (уровень)", 10, Num(d.Get_AccelSensitivity()));
+    row(sig, 28, "Режим работы индикации", 10, indication);
     const PaintSize a = layout_.PaintTable(x, y, sig, draw);
 
     RTable gen;
@@ -164,18 +184,20 @@ SectionSize ConfigurationForm::PaintSignalling(int x, int y, bool draw) {
     default: break;
     }
     std::string master;
-    if (d.Get_MasterChannel() == 0) master = "Ethernet";
-    else if (d.Get_MasterChannel() == 1) master = "GPRS";
+    if (d.Get_MasterChannel() == 0)
+        master = "Ethernet";
+    else if (d.Get_MasterChannel() == 1)
+        master = "GPRS";
     const bool lockNoIp = d.Get_LockNoIP() && (d.Get_GprsActive() || d.Get_LanMode() != 0);
-    row(gen, 21, P, "Кодировка SMS", 18, d.Get_SmsCyrillic() ? W("кириллица") : W("транслит"));
-    row(gen, 21, P, "Режим передачи SMS", 18,
+    row(gen, 21, "Кодировка SMS", 18, d.Get_SmsCyrillic() ? W("кириллица") : W("транслит"));
+    row(gen, 21, "Режим передачи SMS", 18,
         d.Get_SmsModeDouble() ? W("дублирование") : W("резервирование"));
-    row(gen, 21, P, "Управление по SMS", 18, rule);
-    row(gen, 21, P, "Задержка на выход", 18, Num(d.Get_ExitDelay()) + W(" сек."));
-    row(gen, 21, P, "Запрет взятия без IP", 18, OnOff(lockNoIp));
-    row(gen, 21, P, "Ведение LOG-файла", 18, OnOff(d.Get_LogEnable()));
-    row(gen, 21, P, "Двойное снятие", 18, OnOff(d.Get_UnlockMode()));
-    row(gen, 21, P, "Ведущий IP-канал", 18, master);
+    row(gen, 21, "Управление по SMS", 18, rule);
+    row(gen, 21, "Задержка на выход", 18, Num(d.Get_ExitDelay()) + W(" сек."));
+    row(gen, 21, "Запрет взятия без IP", 18, OnOff(lockNoIp));
+    row(gen, 21, "Ведение LOG-файла", 18, OnOff(d.Get_LogEnable()));
+    row(gen, 21, "Двойное снятие", 18, OnOff(d.Get_UnlockMode()));
+    row(gen, 21, "Ведущий IP-канал", 18, master);
     const int genX = x + a.width + g.CharWidth;
     const PaintSize b = layout_.PaintTable(genX, y, gen, draw);
     const int height = std::max(a.height, b.height);
@@ -195,7 +217,7 @@ SectionSize ConfigurationForm::PaintSnmp(int x, int y, bool draw) {
     row("Адрес и порт менеджера",
         Groups(d.Get_TrapAddress(), kDecimalDigits, '.', 3, -12) + ":" + Num(d.Get_TrapPort()));
     row("Периодические сообщения", d.Get_TrapEnable() ? Num(d.Get_TrapPeriod()) + W(" мин.")
-                                                       : W("нет периодических сообщений"));
+                                                      : W("нет периодических сообщений"));
     const PaintSize s = layout_.PaintTable(x, y, t, draw);
     return {s.width, s.height, s.height};
 }
@@ -243,7 +265,8 @@ SectionSize ConfigurationForm::PaintRele(int x, int y, bool draw) {
         const int mode = d.Get_ReleMode(n);
         AddCell(t, 2, Num(n), true, P);
         AddCell(t, 21, Short(d.Get_ReleModeName(n)), false, B);
-        AddCell(t, 10, mode != 0 && mode != 10 ? Num(d.Get_ReleDelay(n)) + W(" сек.") : std::string(),
+        AddCell(t, 10,
+                mode != 0 && mode != 10 ? Num(d.Get_ReleDelay(n)) + W(" сек.") : std::string(),
                 false, B);
         AddCell(t, 45, PartsToText(d.Get_ReleParts(n)), false, B);
     }
@@ -359,10 +382,10 @@ SectionSize ConfigurationForm::PaintGprs(int x, int y, bool draw) {
     RTable t;
     AddCell(t, 78, W("Параметры GPRS-подключения:"), true, B);
     AddCell(t, 12, W("Параметр"), true, B);
-    AddCell(t, 33, W("SIM-карта №1:") + (d.Get_SimMaster() == 1 ? W("(ВЕДУЩАЯ)") : std::string()), false,
-            B);
-    AddCell(t, 33, W("SIM-карта №2:") + (d.Get_SimMaster() != 1 ? W("(ВЕДУЩАЯ)") : std::string()), false,
-            B);
+    AddCell(t, 33, W("SIM-карта №1:") + (d.Get_SimMaster() == 1 ? W("(ВЕДУЩАЯ)") : std::string()),
+            false, B);
+    AddCell(t, 33, W("SIM-карта №2:") + (d.Get_SimMaster() != 1 ? W("(ВЕДУЩАЯ)") : std::string()),
+            false, B);
     const std::string off = d.Get_GprsActive() ? std::string() : W("[ВЫКЛЮЧЕНО]");
     auto row = [&](const std::string& label, const std::string& sim1, const std::string& sim2) {
         AddCell(t, 12, label, true, B);
@@ -382,8 +405,10 @@ SectionSize ConfigurationForm::PaintGprs(int x, int y, bool draw) {
 SectionSize ConfigurationForm::PaintLocalNet(int x, int y, bool draw) {
     const T_Command_DEVICE& d = device_;
     std::string tag = W("[ВЫКЛЮЧЕНО]");
-    if (d.Get_LanMode() == 1) tag = "[Ethernet]";
-    else if (d.Get_LanMode() == 2) tag = "[Wi-Fi]";
+    if (d.Get_LanMode() == 1)
+        tag = "[Ethernet]";
+    else if (d.Get_LanMode() == 2)
+        tag = "[Wi-Fi]";
     RTable t;
     AddCell(t, 78, W("Параметры подключения к локальной сети:") + tag, true, B);
     AddCell(t, 12, W("Параметр"), true, B);
@@ -433,7 +458,8 @@ SectionSize ConfigurationForm::PaintRadio(int x, int y, bool draw) {
     return {s.width, s.height, s.height};
 }
 
-// ---- Keys ------------------------------------------------------------------------------------------
+// ---- Keys
+// ------------------------------------------------------------------------------------------
 
 KeysPart ConfigurationForm::BuildKeysPart(int first, int maxKeys, int y, bool stopAtBottom) const {
     const PageGeometry& g = layout_.Geometry();
@@ -471,7 +497,8 @@ KeysPart ConfigurationForm::BuildKeysPart(int first, int maxKeys, int y, bool st
             AddCell(t, 13, current.code, false, B);
             AddCell(t, 39, PartsToText(current.parts), false, B);
         }
-        if (stopAtBottom && static_cast<int>(t.Rows.size()) * g.LineHeight + y >= g.UsableHeight) break;
+        if (stopAtBottom && static_cast<int>(t.Rows.size()) * g.LineHeight + y >= g.UsableHeight)
+            break;
         ++part.consumed;
         previous = std::move(current);
         current = next;
@@ -521,7 +548,8 @@ void ConfigurationForm::PaintFooter(int y) {
     layout_.Text(g.UsableWidth - 150 - layout_.TextWidth(signature, P), y, signature, P);
 }
 
-// ---- The whole form ------------------------------------------------------------------------------
+// ---- The whole form
+// ------------------------------------------------------------------------------
 
 int ConfigurationForm::Place(Section section, int y, bool header) {
     const SectionSize measured = (this->*section)(0, y, false);
@@ -546,7 +574,8 @@ void ConfigurationForm::PaintConfigurationForm() {
     PaintFooter(y + 4 * layout_.Geometry().LineHeight);
 }
 
-int PaintConfigurationForm(Canvas& canvas, const T_Command_DEVICE& device, const std::string& dateText) {
+int PaintConfigurationForm(Canvas& canvas, const T_Command_DEVICE& device,
+                           const std::string& dateText) {
     FormLayout layout(canvas);
     ConfigurationForm form(layout, device, dateText);
     form.PaintConfigurationForm();

@@ -37,7 +37,7 @@ struct KeysPart {
 };
 
 class ConfigurationForm {
-public:
+  public:
     // dateText: today's date in the system's short format (UTF-8).
     ConfigurationForm(FormLayout& layout, const T_Command_DEVICE& device, std::string dateText);
 
@@ -53,9 +53,9 @@ public:
     SectionSize PaintSnmp(int x, int y, bool draw);
     SectionSize PaintShleifs(int x, int y, bool draw);
     SectionSize PaintRele(int x, int y, bool draw);
-    SectionSize PaintSms(int x, int y, bool draw);        // by keys, then the SMS table
+    SectionSize PaintSms(int x, int y, bool draw); // by keys, then the SMS table
     SectionSize PaintGsm(int x, int y, bool draw);
-    SectionSize PaintIpUdp(int x, int y, bool draw);      // with the sessions table
+    SectionSize PaintIpUdp(int x, int y, bool draw); // with the sessions table
     SectionSize PaintGprs(int x, int y, bool draw);
     SectionSize PaintLocalNet(int x, int y, bool draw);
     SectionSize PaintEthernet(int x, int y, bool draw);
@@ -73,7 +73,7 @@ public:
     // its row stays in the table.
     KeysPart BuildKeysPart(int first, int maxKeys, int y, bool stopAtBottom) const;
 
-private:
+  private:
     // Measures at y, begins a new page when the section does not fit,
     // draws, and returns the y below it.
     using Section = SectionSize (ConfigurationForm::*)(int, int, bool);

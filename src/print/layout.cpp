@@ -19,8 +19,12 @@ long long RoundHalfEven(long long num, long long den) {
 
 // A page position p in device pixels is p × dpi / 250: p tenths of a
 // millimetre at dpi × 0.04 pixels per millimetre, in exact integers.
-int PageGeometry::DevX(int p) const { return static_cast<int>(1LL * p * dpiX / 250) + originX; }
-int PageGeometry::DevY(int p) const { return static_cast<int>(1LL * p * dpiY / 250) + originY; }
+int PageGeometry::DevX(int p) const {
+    return static_cast<int>(1LL * p * dpiX / 250) + originX;
+}
+int PageGeometry::DevY(int p) const {
+    return static_cast<int>(1LL * p * dpiY / 250) + originY;
+}
 int PageGeometry::TenthsX(int pixels) const {
     return static_cast<int>(RoundHalfEven(250LL * pixels, dpiX));
 }
@@ -60,7 +64,8 @@ PaintSize FormLayout::PaintTable(int x, int y, const RTable& table, bool draw) {
     const RRow* columns = rows >= 2 ? &table.Rows[1] : rows == 1 ? &table.Rows[0] : nullptr;
     int chars = 0;
     if (columns != nullptr)
-        for (const RCell& c : columns->Cells) chars += c.Width;
+        for (const RCell& c : columns->Cells)
+            chars += c.Width;
     const int width = chars > 0 ? g.TenthsX(canvas_.TextWidth(std::string(chars, 'X'), kPlain)) : 0;
     const PaintSize size{width, rows * lh};
     if (!draw || rows == 0) return size;
@@ -91,12 +96,12 @@ PaintSize FormLayout::PaintTable(int x, int y, const RTable& table, bool draw) {
         for (std::size_t j = 0; j + 1 < n; ++j) {
             before += columns->Cells[j].Width;
             const int vx = x + before * cw;
-            canvas_.Line(g.DevX(vx), g.DevY(frameTop), g.DevX(vx), g.DevY(frameTop + frameHeight - 1),
-                         kPenWidth);
+            canvas_.Line(g.DevX(vx), g.DevY(frameTop), g.DevX(vx),
+                         g.DevY(frameTop + frameHeight - 1), kPenWidth);
         }
     }
-    canvas_.FrameRect(g.DevX(x), g.DevY(frameTop), g.DevX(x + width), g.DevY(frameTop + frameHeight),
-                      kPenWidth);
+    canvas_.FrameRect(g.DevX(x), g.DevY(frameTop), g.DevX(x + width),
+                      g.DevY(frameTop + frameHeight), kPenWidth);
     return size;
 }
 

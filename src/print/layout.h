@@ -72,7 +72,7 @@ inline constexpr int kPenWidth = 2;
 
 // Measures and draws tables on one print job.
 class FormLayout {
-public:
+  public:
     explicit FormLayout(Canvas& canvas);
 
     Canvas& Target() { return canvas_; }
@@ -94,7 +94,7 @@ public:
     // Width of a text in tenths of a millimetre.
     int TextWidth(const std::string& text, int style);
 
-private:
+  private:
     Canvas& canvas_;
     PageGeometry geometry_;
     int pages_ = 1;

@@ -12,7 +12,9 @@
 
 namespace zavro::print {
 
-QString ShortDateText(const QDate& date) { return QLocale::system().toString(date, QLocale::ShortFormat); }
+QString ShortDateText(const QDate& date) {
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
 
 QPageLayout DefaultPdfLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -31,8 +33,9 @@ int PaintForm(QPainter& painter, QPagedPaintDevice& device, QSize page, QPoint o
     return layout.PageCount();
 }
 
-PdfResult RenderFormPdf(const T_Command_DEVICE& configuration, const QString& title, const QString& date,
-                        const QPageLayout& layout, int resolution, bool withPlainText) {
+PdfResult RenderFormPdf(const T_Command_DEVICE& configuration, const QString& title,
+                        const QString& date, const QPageLayout& layout, int resolution,
+                        bool withPlainText) {
     PdfResult result;
     QBuffer buffer(&result.bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -44,8 +47,9 @@ PdfResult RenderFormPdf(const T_Command_DEVICE& configuration, const QString& ti
         writer.setCreator(QStringLiteral("ZAVRO-6IP"));
         QPainter painter;
         if (!painter.begin(&writer)) return result;
-        result.pages = PaintForm(painter, writer, QSize(writer.width(), writer.height()), QPoint(0, 0),
-                                 configuration, date, withPlainText ? &result.plainText : nullptr);
+        result.pages =
+            PaintForm(painter, writer, QSize(writer.width(), writer.height()), QPoint(0, 0),
+                      configuration, date, withPlainText ? &result.plainText : nullptr);
         result.ok = painter.end();
     }
     buffer.close();

@@ -28,7 +28,9 @@ const QString kCannotCreateHint =
 const QString kPrinterFailed = QStringLiteral("Ошибка печати - принтер не может начать работу");
 const QString kPrinterFailedHint = QStringLiteral("Проверьте подключение и готовность принтера");
 
-QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
+QString Q(const std::string& cp1251) {
+    return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
 
 // A printer draws from the sheet's corner; the printable area begins at
 // its unprintable margin.
@@ -45,8 +47,8 @@ bool PaintOnPrinter(QPrinter& printer, const T_Command_DEVICE& device) {
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    PaintForm(painter, printer, QSize(printer.width(), printer.height()), PhysicalOffset(printer), device,
-              ShortDateText());
+    PaintForm(painter, printer, QSize(printer.width(), printer.height()), PhysicalOffset(printer),
+              device, ShortDateText());
     return painter.end();
 }
 
@@ -71,9 +73,13 @@ TPrintCommand::TPrintCommand(ui::TFormMain& form)
 
 TPrintCommand::~TPrintCommand() = default;
 
-void TPrintCommand::SetFileWriter(std::shared_ptr<FileWriter> writer) { writer_ = std::move(writer); }
+void TPrintCommand::SetFileWriter(std::shared_ptr<FileWriter> writer) {
+    writer_ = std::move(writer);
+}
 
-T_Command_DEVICE* TPrintCommand::Work() const { return form_.WorkDevice(); }
+T_Command_DEVICE* TPrintCommand::Work() const {
+    return form_.WorkDevice();
+}
 
 void TPrintCommand::B_PrintClick() {
     T_Command_DEVICE* work = Work();
@@ -114,7 +120,8 @@ void TPrintCommand::PaintRequested(QPrinter* printer) {
     T_Command_DEVICE* work = Work();
     if (printer == nullptr || work == nullptr) return;
     // The preview draws into pictures; anything else is a real job.
-    if (printer->paintEngine() != nullptr && printer->paintEngine()->type() == QPaintEngine::Picture)
+    if (printer->paintEngine() != nullptr &&
+        printer->paintEngine()->type() == QPaintEngine::Picture)
         PaintOnPrinter(*printer, *work);
     else
         PrintJob(*printer);
@@ -138,8 +145,9 @@ bool TPrintCommand::PrintJob(QPrinter& printer) {
         ShowError(kCannotCreate, kCannotCreateHint);
         return false;
     }
-    switch (writer_->WriteFile(fileName.toStdString(),
-                               std::string_view(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size())))) {
+    switch (writer_->WriteFile(
+        fileName.toStdString(),
+        std::string_view(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size())))) {
     case WriteOutcome::Written: return true;
     case WriteOutcome::CannotReplace: ShowError(kCannotWrite, kCannotWriteHint); return false;
     case WriteOutcome::CannotCreate: ShowError(kCannotCreate, kCannotCreateHint); return false;

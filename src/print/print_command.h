@@ -28,7 +28,7 @@ namespace zavro::print {
 
 class TPrintCommand : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TPrintCommand(ui::TFormMain& form);
     ~TPrintCommand() override;
 
@@ -48,7 +48,7 @@ public:
     // the error window; true when the job was done.
     bool PrintJob(QPrinter& printer);
 
-private:
+  private:
     void PaintRequested(QPrinter* printer);
     void PreviewPrint(QPrintPreviewDialog& preview);
     void ShowError(const QString& message, const QString& recommendation);

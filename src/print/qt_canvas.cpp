@@ -11,15 +11,20 @@ namespace zavro::print {
 QString Cp1251ToQString(std::string_view text) {
     QString s;
     s.reserve(static_cast<qsizetype>(text.size()));
-    for (char c : text) s.append(QChar(static_cast<char16_t>(Cp1251ToUnicode(static_cast<std::uint8_t>(c)))));
+    for (char c : text)
+        s.append(QChar(static_cast<char16_t>(Cp1251ToUnicode(static_cast<std::uint8_t>(c)))));
     return s;
 }
 
 QtCanvas::QtCanvas(QPainter& painter, QPagedPaintDevice& device, QSize page, QPoint offset)
     : painter_(painter), device_(device), page_(page), offset_(offset) {}
 
-int QtCanvas::LogicalDpiX() const { return device_.logicalDpiX(); }
-int QtCanvas::LogicalDpiY() const { return device_.logicalDpiY(); }
+int QtCanvas::LogicalDpiX() const {
+    return device_.logicalDpiX();
+}
+int QtCanvas::LogicalDpiY() const {
+    return device_.logicalDpiY();
+}
 
 void QtCanvas::SelectFont(std::string_view face, int points) {
     font_ = QFont(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
@@ -62,7 +67,8 @@ void QtCanvas::Line(int x1, int y1, int x2, int y2, int penWidth) {
 }
 
 void QtCanvas::FillRect(int left, int top, int right, int bottom, Rgb color) {
-    painter_.fillRect(QRect(left, top, right - left, bottom - top), QColor(color.r, color.g, color.b));
+    painter_.fillRect(QRect(left, top, right - left, bottom - top),
+                      QColor(color.r, color.g, color.b));
 }
 
 void QtCanvas::FrameRect(int left, int top, int right, int bottom, int penWidth) {

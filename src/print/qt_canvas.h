@@ -18,7 +18,7 @@ namespace zavro::print {
 QString Cp1251ToQString(std::string_view text);
 
 class QtCanvas : public Canvas {
-public:
+  public:
     // Paints with a painter active on device. page: the sheet in device
     // pixels; offset: where the printable area begins on it (the painter's
     // origin being the sheet's corner).
@@ -42,7 +42,7 @@ public:
     // False once a new page could not be begun.
     bool Ok() const { return ok_; }
 
-private:
+  private:
     QFont Styled(int style) const;
 
     QPainter& painter_;

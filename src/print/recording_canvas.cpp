@@ -11,12 +11,24 @@ namespace zavro::print {
 RecordingCanvas::RecordingCanvas(const FixedMetrics& metrics) : fixed_(metrics) {}
 RecordingCanvas::RecordingCanvas(Canvas& inner) : inner_(&inner) {}
 
-int RecordingCanvas::LogicalDpiX() const { return inner_ ? inner_->LogicalDpiX() : fixed_.dpiX; }
-int RecordingCanvas::LogicalDpiY() const { return inner_ ? inner_->LogicalDpiY() : fixed_.dpiY; }
-int RecordingCanvas::PageWidth() const { return inner_ ? inner_->PageWidth() : fixed_.pageWidth; }
-int RecordingCanvas::PageHeight() const { return inner_ ? inner_->PageHeight() : fixed_.pageHeight; }
-int RecordingCanvas::OffsetX() const { return inner_ ? inner_->OffsetX() : fixed_.offsetX; }
-int RecordingCanvas::OffsetY() const { return inner_ ? inner_->OffsetY() : fixed_.offsetY; }
+int RecordingCanvas::LogicalDpiX() const {
+    return inner_ ? inner_->LogicalDpiX() : fixed_.dpiX;
+}
+int RecordingCanvas::LogicalDpiY() const {
+    return inner_ ? inner_->LogicalDpiY() : fixed_.dpiY;
+}
+int RecordingCanvas::PageWidth() const {
+    return inner_ ? inner_->PageWidth() : fixed_.pageWidth;
+}
+int RecordingCanvas::PageHeight() const {
+    return inner_ ? inner_->PageHeight() : fixed_.pageHeight;
+}
+int RecordingCanvas::OffsetX() const {
+    return inner_ ? inner_->OffsetX() : fixed_.offsetX;
+}
+int RecordingCanvas::OffsetY() const {
+    return inner_ ? inner_->OffsetY() : fixed_.offsetY;
+}
 
 void RecordingCanvas::SelectFont(std::string_view face, int points) {
     face_ = std::string(face);
@@ -70,22 +82,28 @@ std::string PlainText(const std::vector<DrawOp>& ops, const PageGeometry& g) {
     std::string out;
     int page = 1;
     for (auto& [where, texts] : lines) {
-        for (; page < where.first; ++page) out += "\f\n";
+        for (; page < where.first; ++page)
+            out += "\f\n";
         std::stable_sort(texts.begin(), texts.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         std::string line; // Windows-1251: one byte per character
         for (const auto& [x, text] : texts) {
             const long long column =
-                g.CharWidth > 0 ? RoundHalfEven(250LL * (x - g.originX), 1LL * g.dpiX * g.CharWidth) : 0;
-            if (static_cast<long long>(line.size()) < column) line.resize(static_cast<std::size_t>(column), ' ');
-            else if (!line.empty() && line.back() != ' ') line += ' ';
+                g.CharWidth > 0 ? RoundHalfEven(250LL * (x - g.originX), 1LL * g.dpiX * g.CharWidth)
+                                : 0;
+            if (static_cast<long long>(line.size()) < column)
+                line.resize(static_cast<std::size_t>(column), ' ');
+            else if (!line.empty() && line.back() != ' ')
+                line += ' ';
             line += *text;
         }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         out += Cp1251ToUtf8(line);
         out += '\n';
     }
-    for (; page < pages; ++page) out += "\f\n";
+    for (; page < pages; ++page)
+        out += "\f\n";
     return out;
 }
 

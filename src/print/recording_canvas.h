@@ -34,7 +34,7 @@ struct FixedMetrics {
 };
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     explicit RecordingCanvas(const FixedMetrics& metrics = {});
     // Measures with inner and draws on it as well.
     explicit RecordingCanvas(Canvas& inner);
@@ -59,7 +59,7 @@ public:
     void FrameRect(int left, int top, int right, int bottom, int penWidth) override;
     void NewPage() override;
 
-private:
+  private:
     FixedMetrics fixed_;
     Canvas* inner_ = nullptr;
     std::vector<DrawOp> ops_;

@@ -17,7 +17,8 @@ namespace zavro::print::testing {
 inline std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -28,7 +29,9 @@ struct Sheet {
     }
 
     // The recorded texts as plain-text lines (UTF-8).
-    std::vector<std::string> Lines() const { return SplitLines(PlainText(canvas.Ops(), layout.Geometry())); }
+    std::vector<std::string> Lines() const {
+        return SplitLines(PlainText(canvas.Ops(), layout.Geometry()));
+    }
 
     // The recorded operations of one kind.
     std::vector<DrawOp> Ops(DrawOp::Kind kind) const {
@@ -51,6 +54,8 @@ struct Sheet {
     T_Command_DEVICE device;
 };
 
-inline std::string Cp(const std::string& utf8) { return Utf8ToCp1251(utf8); }
+inline std::string Cp(const std::string& utf8) {
+    return Utf8ToCp1251(utf8);
+}
 
 } // namespace zavro::print::testing

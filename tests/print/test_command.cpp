@@ -25,7 +25,7 @@ namespace {
 
 // A writer whose writing always fails, as on a full disk.
 class FullDisk : public FileWriter {
-public:
+  public:
     int calls = 0;
     WriteOutcome WriteFile(const std::string&, std::string_view) override {
         ++calls;
@@ -36,7 +36,7 @@ public:
 QString PdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral(ZAVRO_PDFTOTEXT), {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                               QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+                                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     p.waitForFinished(10000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -45,7 +45,7 @@ QString PdfText(const QString& path) {
 // own kind: between two nested windows the preview is briefly the active
 // one, and must not be taken for the next window.
 class Script {
-public:
+  public:
     using Act = std::function<void(QWidget*)>;
     Script() {
         timer_.setInterval(20);
@@ -59,19 +59,24 @@ public:
     // Runs until every step is done and no window is left (at most 10 s).
     bool Finish() {
         const bool done = QTest::qWaitFor(
-            [this] { return steps_.empty() && QApplication::activeModalWidget() == nullptr; }, 10000);
+            [this] { return steps_.empty() && QApplication::activeModalWidget() == nullptr; },
+            10000);
         timer_.stop();
         while (QWidget* w = QApplication::activeModalWidget()) {
-            if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
-            else break;
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();
+            else
+                break;
         }
         return done;
     }
 
-private:
+  private:
     void Poll() {
         QWidget* w = QApplication::activeModalWidget();
-        if (w == nullptr || !w->isVisible() || steps_.empty() || !w->inherits(steps_.front().className)) return;
+        if (w == nullptr || !w->isVisible() || steps_.empty() ||
+            !w->inherits(steps_.front().className))
+            return;
         Act act = std::move(steps_.front().act);
         steps_.pop_front();
         QTimer::singleShot(0, w, [act = std::move(act), w] { act(w); });
@@ -124,7 +129,8 @@ Script::Act AnswerPrintDialog(Qt::Key key) {
 
 Script::Act ClosePreview() {
     return [](QWidget* w) {
-        QVERIFY2(qobject_cast<QPrintPreviewDialog*>(w) != nullptr, "the print preview was expected");
+        QVERIFY2(qobject_cast<QPrintPreviewDialog*>(w) != nullptr,
+                 "the print preview was expected");
         QTest::keyClick(w, Qt::Key_Escape);
     };
 }
@@ -156,7 +162,7 @@ class TestPrintCommand : public QObject {
         return s;
     }
 
-private slots:
+  private slots:
     void printsThePreviewedFormToAPdfFile() {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
@@ -168,26 +174,33 @@ private slots:
         QVERIFY(password != nullptr);
         password->setFocus();
         QTest::keyClick(password, Qt::Key_End);
-        while (!password->text().isEmpty()) QTest::keyClick(password, Qt::Key_Backspace);
+        while (!password->text().isEmpty())
+            QTest::keyClick(password, Qt::Key_Backspace);
         TypeText(password, QStringLiteral("4321"));
 
         PreviewSeen preview;
         Script script;
-        script.Then(kPreview, PrintFromPreview(&preview)).Then(kPrintDialog, AnswerPrintDialog(Qt::Key_Return));
+        script.Then(kPreview, PrintFromPreview(&preview))
+            .Then(kPrintDialog, AnswerPrintDialog(Qt::Key_Return));
         Push(f.B_Print);
         QVERIFY(script.Finish());
 
-        QVERIFY(preview.title.endsWith(QStringLiteral("ЗАВРО КОРВАЛ IP/GPRS 16(Склад 7 12AB-0000-0000)")));
+        QVERIFY(preview.title.endsWith(
+            QStringLiteral("ЗАВРО КОРВАЛ IP/GPRS 16(Склад 7 12AB-0000-0000)")));
         QVERIFY(preview.pages >= 2);
         // The identifier keeps its printed form in the configuration.
-        QCOMPARE(QString::fromStdString(s.program->WorkDevice->Get_Ident()), QStringLiteral("12AB-0000-0000"));
-        QCOMPARE(s.command->Printer().docName(), QStringLiteral("ЗАВРО КОРВАЛ IP/GPRS 16(Склад 7 12AB-0000-0000)"));
+        QCOMPARE(QString::fromStdString(s.program->WorkDevice->Get_Ident()),
+                 QStringLiteral("12AB-0000-0000"));
+        QCOMPARE(s.command->Printer().docName(),
+                 QStringLiteral("ЗАВРО КОРВАЛ IP/GPRS 16(Склад 7 12AB-0000-0000)"));
         const QString text = PdfText(pdf);
-        QVERIFY2(text.contains(QStringLiteral("Конфигурация устройства:(\"Склад 7\"/12AB-0000-0000)")),
-                 qPrintable(text.left(300)));
+        QVERIFY2(
+            text.contains(QStringLiteral("Конфигурация устройства:(\"Склад 7\"/12AB-0000-0000)")),
+            qPrintable(text.left(300)));
         QVERIFY(text.contains(QStringLiteral("Пароль доступа \"4321\"")));
         QVERIFY(text.contains(QStringLiteral("Подпись:")));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"form.pdf", "source.ini"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"form.pdf", "source.ini"}));
     }
 
     void cancelledDialogPrintsNothing() {
@@ -203,7 +216,8 @@ private slots:
         Push(s.Form().B_Print);
         QVERIFY(script.Finish());
         QVERIFY(!QFile::exists(pdf));
-        QCOMPARE(QString::fromStdString(s.program->WorkDevice->Get_Ident()), QStringLiteral("12AB-0000-0000"));
+        QCOMPARE(QString::fromStdString(s.program->WorkDevice->Get_Ident()),
+                 QStringLiteral("12AB-0000-0000"));
     }
 
     void pdfThatCannotBeWrittenIsReported() {
@@ -224,7 +238,8 @@ private slots:
         QVERIFY(script.Finish());
         QCOMPARE(disk->calls, 1);
         QCOMPARE(error.message, QStringLiteral("Ошибка записи в файл - файл не может быть создан"));
-        QCOMPARE(error.recommendation, QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места"));
+        QCOMPARE(error.recommendation,
+                 QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места"));
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList{"source.ini"});
     }

@@ -19,7 +19,7 @@ constexpr int kLh = 43; // line height of the model font
 constexpr int kCw = 23; // character width
 
 class Form : public ::testing::Test {
-protected:
+  protected:
     using SectionFn = SectionSize (ConfigurationForm::*)(int, int, bool);
 
     ConfigurationForm MakeForm() { return ConfigurationForm(s.layout, s.device, "12.12.2026"); }
@@ -50,7 +50,8 @@ std::string Sub(const std::string& line, std::size_t from, std::size_t count = s
     return from > cp.size() ? std::string() : Cp1251ToUtf8(cp.substr(from, count));
 }
 
-// ---- Header and file key --------------------------------------------------------------------------
+// ---- Header and file key
+// --------------------------------------------------------------------------
 
 TEST_F(Form, HeaderLineStandsOneLineBelowItsSlot) {
     d().Set_DeviceName(Cp("Склад 3"));
@@ -72,8 +73,9 @@ TEST_F(Form, IdentifierIsPrintedPaddedOnTheRight) {
         const char* stored;
         const char* printed;
     };
-    for (const Case& c : {Case{"", "0000-0000-0000"}, Case{"12AB", "12AB-0000-0000"},
-                          Case{"00a0b1c2d3e4", "00a0-b1c2-d3e4"}, Case{"12ab-34", "12ab-3400-0000"}}) {
+    for (const Case& c :
+         {Case{"", "0000-0000-0000"}, Case{"12AB", "12AB-0000-0000"},
+          Case{"00a0b1c2d3e4", "00a0-b1c2-d3e4"}, Case{"12ab-34", "12ab-3400-0000"}}) {
         T_Command_DEVICE device;
         device.SetDefaults();
         device.Set_Ident(c.stored);
@@ -95,7 +97,8 @@ TEST_F(Form, JobTitleNamesDeviceAndIdentifier) {
 TEST_F(Form, FileKeyLine) {
     d().Set_FileKey("abc");
     SectionSize size;
-    EXPECT_EQ(Draw(&ConfigurationForm::PaintFileKey, &size), Lines{"Ключ шифрования файла : \"abc\""});
+    EXPECT_EQ(Draw(&ConfigurationForm::PaintFileKey, &size),
+              Lines{"Ключ шифрования файла : \"abc\""});
     const DrawOp* label = s.Find("Ключ шифрования файла :");
     const DrawOp* key = s.Find("\"abc\"");
     ASSERT_TRUE(label && key);
@@ -106,7 +109,8 @@ TEST_F(Form, FileKeyLine) {
     EXPECT_EQ(size.advance, kLh);
 }
 
-// ---- Device and SIM cards ---------------------------------------------------------------------------
+// ---- Device and SIM cards
+// ---------------------------------------------------------------------------
 
 TEST_F(Form, DeviceAndBalanceTables) {
     d().Set_DeviceName(Cp("Склад 3"));
@@ -116,10 +120,12 @@ TEST_F(Form, DeviceAndBalanceTables) {
     d().Set_BalancePhone(1, "*100#");
     d().Set_BalanceValue(1, 50);
     SectionSize size;
-    EXPECT_EQ(Draw(&ConfigurationForm::PaintDevice, &size),
-              (Lines{"Тип устройства:ЗАВРО КОРВАЛ IP/GPRS 16  № Номер            М Контроль баланса",
-                     "Псевдоним      \"Склад 3\"                1 +79001234567     - *100#(12 ч)/50ед",
-                     "Пароль доступа \"1234\"                   2                  - Нет контроля/10ед"}));
+    EXPECT_EQ(
+        Draw(&ConfigurationForm::PaintDevice, &size),
+        (Lines{
+            "Тип устройства:ЗАВРО КОРВАЛ IP/GPRS 16  № Номер            М Контроль баланса",
+            "Псевдоним      \"Склад 3\"                1 +79001234567     - *100#(12 ч)/50ед",
+            "Пароль доступа \"1234\"                   2                  - Нет контроля/10ед"}));
     // The balance table begins 39.5 characters to the right.
     EXPECT_EQ(s.Find("Контроль баланса ")->x1, 908 + 21 * kCw + 6);
     EXPECT_EQ(size.advance, 3 * kLh);
@@ -145,8 +151,10 @@ TEST_F(Form, SimMarksShowTheReserveMode) {
         sheet.device.Set_SimDelay(15);
         ConfigurationForm(sheet.layout, sheet.device, "").PaintDevice(0, 0, true);
         const Lines lines = sheet.Lines();
-        EXPECT_EQ(Sub(lines.at(1), 59), std::string(c.sim1) + " Нет контроля/10ед") << c.mode << c.master;
-        EXPECT_EQ(Sub(lines.at(2), 59), std::string(c.sim2) + " Нет контроля/10ед") << c.mode << c.master;
+        EXPECT_EQ(Sub(lines.at(1), 59), std::string(c.sim1) + " Нет контроля/10ед")
+            << c.mode << c.master;
+        EXPECT_EQ(Sub(lines.at(2), 59), std::string(c.sim2) + " Нет контроля/10ед")
+            << c.mode << c.master;
     }
 }
 
@@ -170,17 +178,19 @@ TEST_F(Form, SignallingAndGeneralTables) {
     d().Set_UnlockMode(false);
     d().Set_MasterChannel(1);
     SectionSize size;
-    EXPECT_EQ(Draw(&ConfigurationForm::PaintSignalling, &size),
-              (Lines{"Сигнализация и индикация:              Общие параметры:",
-                     "Время работы выносн инд.    45 сек.    Кодировка SMS        кириллица",
-                     "Раздел выносного индикатора 3          Режим передачи SMS   резервирование",
-                     "Уровень встроенного зуммера 2          Управление по SMS    только постановка/снятие",
-                     "Время работы сирены         120 сек.   Задержка на выход    30 сек.",
-                     "Сообщение \"ВХОД\"            ВКЛЮЧЕН    Запрет взятия без IP выключено",
-                     "\"Дежурный режим\"            Нет контр. Ведение LOG-файла    выключено",
-                     "Тип сигнала \"на резерве\"    высокий    Двойное снятие       выключено",
-                     "Акселерометр (уровень)      5          Ведущий IP-канал     GPRS",
-                     "Режим работы индикации      30 сек."}));
+    EXPECT_EQ(
+        Draw(&ConfigurationForm::PaintSignalling, &size),
+        (Lines{
+            "Сигнализация и индикация:              Общие параметры:",
+            "Время работы выносн инд.    45 сек.    Кодировка SMS        кириллица",
+            "Раздел выносного индикатора 3          Режим передачи SMS   резервирование",
+            "Уровень встроенного зуммера 2          Управление по SMS    только постановка/снятие",
+            "Время работы сирены         120 сек.   Задержка на выход    30 сек.",
+            "Сообщение \"ВХОД\"            ВКЛЮЧЕН    Запрет взятия без IP выключено",
+            "\"Дежурный режим\"            Нет контр. Ведение LOG-файла    выключено",
+            "Тип сигнала \"на резерве\"    высокий    Двойное снятие       выключено",
+            "Акселерометр (уровень)      5          Ведущий IP-канал     GPRS",
+            "Режим работы индикации      30 сек."}));
     EXPECT_EQ(size.test, 10 * kLh); // the taller of the two
     EXPECT_EQ(s.Find("Время работы сирены")->style, kPlain);
     EXPECT_EQ(s.Find("120 сек.")->style, kBold);
@@ -221,14 +231,16 @@ TEST_F(Form, SnmpTable) {
     d().Set_TrapPeriod(15);
     EXPECT_EQ(Draw(&ConfigurationForm::PaintSnmp),
               (Lines{"Параметры работы SNMP-системы:", "Имя сообщества              public",
-                     "Прослушиваемый порт         1161", "Адрес и порт менеджера      192.168.001.005:162",
+                     "Прослушиваемый порт         1161",
+                     "Адрес и порт менеджера      192.168.001.005:162",
                      "Периодические сообщения     15 мин."}));
     Sheet off;
     ConfigurationForm(off.layout, off.device, "").PaintSnmp(0, 0, true);
     EXPECT_EQ(off.Lines().at(4), "Периодические сообщения     нет периодических сообщений");
 }
 
-// ---- Loops and relays ----------------------------------------------------------------------------------
+// ---- Loops and relays
+// ----------------------------------------------------------------------------------
 
 TEST_F(Form, LoopsTableWithDelaysPartitionsAndRepeats) {
     d().Set_ShleifDelay(1, 30);
@@ -280,7 +292,8 @@ TEST_F(Form, RelaysTable) {
     EXPECT_EQ(s.Find("Выкл")->style, kBold);
 }
 
-// ---- Phones ------------------------------------------------------------------------------------------------
+// ---- Phones
+// ------------------------------------------------------------------------------------------------
 
 TEST_F(Form, SmsTablesSideBySide) {
     d().Set_SmsKPhone(2, "+79005550001");
@@ -311,14 +324,15 @@ TEST_F(Form, DialOutTableWithModeAndProtocol) {
     EXPECT_EQ(lines[0], "Передача сообщений по дозвону:");
     EXPECT_EQ(lines[2], "1 +79005550004     ТРЕВ.+СЛУЖЕБНЫЕ(для тревог:ГОЛОС->CSD, служебные:CSD)");
     EXPECT_EQ(lines[3], "2");
-    EXPECT_EQ(lines[11],
-              "Способ передачи тревожных сообщ.: Звонок без соединения (ГОЛОС), затем с соединением (CSD)");
+    EXPECT_EQ(lines[11], "Способ передачи тревожных сообщ.: Звонок без соединения (ГОЛОС), затем с "
+                         "соединением (CSD)");
     EXPECT_EQ(lines[12], "Протокол для соединения по CSD  : v.120");
     EXPECT_EQ(size.advance, 13 * kLh);
     EXPECT_EQ(s.Find("v.120")->x1, 34 * kCw);
 }
 
-// ---- IP/UDP -------------------------------------------------------------------------------------------------
+// ---- IP/UDP
+// -------------------------------------------------------------------------------------------------
 
 TEST_F(Form, IpUdpAndSessionTables) {
     d().Set_CryptKey(1, "0123456789abcdef");
@@ -328,13 +342,14 @@ TEST_F(Form, IpUdpAndSessionTables) {
     d().Set_WaitAnswer(7);
     d().Set_NoAnswer(4);
     SectionSize size;
-    EXPECT_EQ(Draw(&ConfigurationForm::PaintIpUdp, &size),
-              (Lines{"Параметры IP/UDP-связи:                Параметры сеансов связи:",
-                     "Идентификатор 0000-0000-0000           Период сообщ. \"деж.реж.\"тип 1 60 сек.",
-                     "Ключ шифрации 01-23-45-67-89-ab-cd-ef  Период сообщ. \"деж.реж.\"тип 2 120 сек.",
-                     "              12-00-00-00-00-00-00-00  Время ожидания ответа         7 сек.",
-                     "              00-00-00-00-00-00-00-00  Макс.число неотв. на сообщ.   4",
-                     "              00-00-00-00-00-00-00-00"}));
+    EXPECT_EQ(
+        Draw(&ConfigurationForm::PaintIpUdp, &size),
+        (Lines{"Параметры IP/UDP-связи:                Параметры сеансов связи:",
+               "Идентификатор 0000-0000-0000           Период сообщ. \"деж.реж.\"тип 1 60 сек.",
+               "Ключ шифрации 01-23-45-67-89-ab-cd-ef  Период сообщ. \"деж.реж.\"тип 2 120 сек.",
+               "              12-00-00-00-00-00-00-00  Время ожидания ответа         7 сек.",
+               "              00-00-00-00-00-00-00-00  Макс.число неотв. на сообщ.   4",
+               "              00-00-00-00-00-00-00-00"}));
     // Both the test and the advance take the IP/UDP table's six rows.
     EXPECT_EQ(size.test, 6 * kLh);
     EXPECT_EQ(size.advance, 6 * kLh);
@@ -351,7 +366,8 @@ TEST_F(Form, IpUdpSectionBreaksWhenItsTallerTableWouldNotFit) {
     EXPECT_EQ(s.canvas.Pages(), 2);
 }
 
-// ---- GPRS, local network, radio ---------------------------------------------------------------------
+// ---- GPRS, local network, radio
+// ---------------------------------------------------------------------
 
 TEST_F(Form, GprsTableWithStoredCommasShownAsDots) {
     d().Set_GprsActive(true);
@@ -362,13 +378,14 @@ TEST_F(Form, GprsTableWithStoredCommasShownAsDots) {
     d().Set_GprsServer(1, 1, "192,168,001,005");
     d().Set_GprsServer(2, 3, "srv,example,com");
     d().Set_GprsPort(2, 3, 20000);
-    EXPECT_EQ(Draw(&ConfigurationForm::PaintGprs),
-              (Lines{"Параметры GPRS-подключения:",
-                     "Параметр    SIM-карта №1:                    SIM-карта №2:(ВЕДУЩАЯ)",
-                     "APN-сервер  internet.mts.ru", "Логин                                        mts",
-                     "Пароль      p.w", "Сервер 1    192.168.001.005:10001            :10001",
-                     "Сервер 2    :10001                           :10001",
-                     "Сервер 3    :10001                           srv.example.com:20000"}));
+    EXPECT_EQ(
+        Draw(&ConfigurationForm::PaintGprs),
+        (Lines{"Параметры GPRS-подключения:",
+               "Параметр    SIM-карта №1:                    SIM-карта №2:(ВЕДУЩАЯ)",
+               "APN-сервер  internet.mts.ru", "Логин                                        mts",
+               "Пароль      p.w", "Сервер 1    192.168.001.005:10001            :10001",
+               "Сервер 2    :10001                           :10001",
+               "Сервер 3    :10001                           srv.example.com:20000"}));
 }
 
 TEST_F(Form, GprsOffMarksEveryValueButNotTheHeaders) {
@@ -386,7 +403,8 @@ TEST_F(Form, LocalNetworkAndEthernetByMode) {
         const char* tag;
         const char* ipValue;
     };
-    for (const Case& c : {Case{1, "[Ethernet]", "192.168.000.010"}, Case{2, "[Wi-Fi]", "[ВЫКЛЮЧЕНО]192.168.000.010"},
+    for (const Case& c : {Case{1, "[Ethernet]", "192.168.000.010"},
+                          Case{2, "[Wi-Fi]", "[ВЫКЛЮЧЕНО]192.168.000.010"},
                           Case{0, "[ВЫКЛЮЧЕНО]", "[ВЫКЛЮЧЕНО]192.168.000.010"}}) {
         Sheet sheet;
         sheet.device.Set_LanMode(c.mode);
@@ -400,11 +418,12 @@ TEST_F(Form, LocalNetworkAndEthernetByMode) {
         const std::string off = c.mode == 1 ? "" : "  [ВЫКЛЮЧЕНО]";
         EXPECT_EQ(sheet.Lines(),
                   (Lines{"Параметры подключения к локальной сети:" + tag, "Параметр    Значение",
-                         "Сервер 1    " + tag + "010.000.000.001:5000", "Сервер 2    " + tag + ":10001",
-                         "Сервер 3    " + tag + ":10001",
+                         "Сервер 1    " + tag + "010.000.000.001:5000",
+                         "Сервер 2    " + tag + ":10001", "Сервер 3    " + tag + ":10001",
                          "Параметры Ethernet-подключения к локальной сети:[МАС:0000-0000-0000]",
                          "Параметр    Значение", std::string("IP-адрес    ") + c.ipValue,
-                         "Маска сети" + off, off.empty() ? "Шлюз" : "Шлюз      " + off, "DNS-сервер" + off}))
+                         "Маска сети" + off, off.empty() ? "Шлюз" : "Шлюз      " + off,
+                         "DNS-сервер" + off}))
             << c.mode;
     }
 }
@@ -422,7 +441,8 @@ TEST_F(Form, RadioTable) {
     EXPECT_EQ(off.Lines().at(2), "Режим передачи сообщений        резервирование");
 }
 
-// ---- Keys -------------------------------------------------------------------------------------------------------
+// ---- Keys
+// -------------------------------------------------------------------------------------------------------
 
 // The key numbers printed, page by page, and the pages' key rows' bottoms.
 struct KeyRows {
@@ -456,7 +476,8 @@ TEST_F(Form, DefaultKeysCollapseToFirstDotsAndLast) {
     ASSERT_NE(keys, lines.end());
     EXPECT_EQ(std::vector<std::string>(keys, keys + 5),
               (Lines{"Ключи:", "№   Псевдоним  Тип        Код ключа    Разделы",
-                     "001            Управление              1", "... ...        ...        ...          ...",
+                     "001            Управление              1",
+                     "... ...        ...        ...          ...",
                      "250            Управление              1"}));
     const DrawOp* dots = s.Find("...");
     EXPECT_EQ(dots->style, kPlain);
@@ -471,10 +492,11 @@ TEST_F(Form, KeyRowsShowNameTypeCodeAndPartitions) {
     ConfigurationForm form = MakeForm();
     const KeysPart part = form.BuildKeysPart(1, 250, 0, false);
     std::vector<std::string> texts;
-    for (const RRow& row : part.table.Rows) texts.push_back(Cp1251ToUtf8(row.Cells[0].Text) + "|" +
-                                                            Cp1251ToUtf8(row.Cells.back().Text));
-    EXPECT_EQ(texts, (Lines{"Ключи:|Ключи:", "№|Разделы", "001|1", "...|...", "006|1", "007|1-3,16", "008|1",
-                            "009|1", "...|...", "250|1"}));
+    for (const RRow& row : part.table.Rows)
+        texts.push_back(Cp1251ToUtf8(row.Cells[0].Text) + "|" +
+                        Cp1251ToUtf8(row.Cells.back().Text));
+    EXPECT_EQ(texts, (Lines{"Ключи:|Ключи:", "№|Разделы", "001|1", "...|...", "006|1", "007|1-3,16",
+                            "008|1", "009|1", "...|...", "250|1"}));
     const RRow& seven = part.table.Rows[5];
     EXPECT_EQ(Cp1251ToUtf8(seven.Cells[1].Text), "Иванов");
     EXPECT_EQ(Cp1251ToUtf8(seven.Cells[2].Text), "Принуждение");
@@ -486,16 +508,19 @@ TEST_F(Form, KeyRowsShowNameTypeCodeAndPartitions) {
 }
 
 TEST_F(Form, KeysEqualToEachOtherButNotToTheirNeighboursBothPrint) {
-    for (int k : {5, 6}) d().Set_KeyCode(k, "ABCD");
+    for (int k : {5, 6})
+        d().Set_KeyCode(k, "ABCD");
     ConfigurationForm form = MakeForm();
     const KeysPart part = form.BuildKeysPart(1, 250, 0, false);
     std::vector<std::string> numbers;
-    for (std::size_t r = 2; r < part.table.Rows.size(); ++r) numbers.push_back(part.table.Rows[r].Cells[0].Text);
+    for (std::size_t r = 2; r < part.table.Rows.size(); ++r)
+        numbers.push_back(part.table.Rows[r].Cells[0].Text);
     EXPECT_EQ(numbers, (Lines{"001", "...", "004", "005", "006", "007", "...", "250"}));
 }
 
 TEST_F(Form, AKeysPartStopsAtTheBottomWithoutConsumingThatKey) {
-    for (int k = 1; k <= 250; ++k) d().Set_KeyCode(k, PadNumber(k, 4, '0'));
+    for (int k = 1; k <= 250; ++k)
+        d().Set_KeyCode(k, PadNumber(k, 4, '0'));
     ConfigurationForm form = MakeForm();
     const int usable = s.layout.Geometry().UsableHeight; // 2970: 69 rows
     const KeysPart part = form.BuildKeysPart(1, 250, 0, true);
@@ -511,13 +536,16 @@ TEST_F(Form, AKeysPartStopsAtTheBottomWithoutConsumingThatKey) {
 }
 
 TEST_F(Form, KeysOverSeveralPagesFillEveryPageWithoutOverlap) {
-    for (int k = 1; k <= 250; ++k) d().Set_KeyCode(k, PadNumber(k, 4, '0'));
+    for (int k = 1; k <= 250; ++k)
+        d().Set_KeyCode(k, PadNumber(k, 4, '0'));
     Whole();
     const KeyRows rows = CollectKeyRows(s);
     std::vector<int> all;
-    for (const auto& [page, numbers] : rows.numbers) all.insert(all.end(), numbers.begin(), numbers.end());
+    for (const auto& [page, numbers] : rows.numbers)
+        all.insert(all.end(), numbers.begin(), numbers.end());
     std::vector<int> expected(250);
-    for (int k = 0; k < 250; ++k) expected[k] = k + 1;
+    for (int k = 0; k < 250; ++k)
+        expected[k] = k + 1;
     EXPECT_EQ(all, expected); // every key once, in order, 250 included
     EXPECT_EQ(rows.titles, 1);
     const int usable = s.layout.Geometry().UsableHeight;
@@ -546,7 +574,8 @@ TEST_F(Form, KeyRunsAcrossAPageBreakNeverRunBelowThePage) {
         ConfigurationForm(sheet.layout, sheet.device, "").PaintConfigurationForm();
         const KeyRows rows = CollectKeyRows(sheet);
         std::vector<int> all;
-        for (const auto& [page, numbers] : rows.numbers) all.insert(all.end(), numbers.begin(), numbers.end());
+        for (const auto& [page, numbers] : rows.numbers)
+            all.insert(all.end(), numbers.begin(), numbers.end());
         EXPECT_TRUE(std::is_sorted(all.begin(), all.end())) << start;
         EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), all.size()) << start;
         EXPECT_EQ(all.back(), 250) << start;
@@ -558,7 +587,8 @@ TEST_F(Form, KeyRunsAcrossAPageBreakNeverRunBelowThePage) {
     }
 }
 
-// ---- Footer and the whole form -------------------------------------------------------------------------
+// ---- Footer and the whole form
+// -------------------------------------------------------------------------
 
 TEST_F(Form, FooterWithDateAndSignatureEndingLeftOfTheMargin) {
     ConfigurationForm form = MakeForm();
@@ -571,7 +601,8 @@ TEST_F(Form, FooterWithDateAndSignatureEndingLeftOfTheMargin) {
     EXPECT_EQ(date->y1, 1000);
     EXPECT_EQ(sign->y1, 1000);
     EXPECT_EQ(sign->style, kPlain);
-    EXPECT_EQ(sign->x1 + static_cast<int>(Cp(signature).size()) * kCw, s.layout.Geometry().UsableWidth - 150);
+    EXPECT_EQ(sign->x1 + static_cast<int>(Cp(signature).size()) * kCw,
+              s.layout.Geometry().UsableWidth - 150);
 }
 
 TEST_F(Form, FooterBelowTheUsableAreaGoesToANewPage) {
@@ -609,7 +640,8 @@ TEST_F(Form, SectionsInOrderAcrossPages) {
                             "Дата печати:12.12.2026"};
     std::size_t at = 0;
     for (const char* title : titles) {
-        while (at < lines.size() && lines[at].rfind(title, 0) != 0) ++at;
+        while (at < lines.size() && lines[at].rfind(title, 0) != 0)
+            ++at;
         EXPECT_LT(at, lines.size()) << title;
     }
     EXPECT_EQ(s.canvas.Pages(), 2);
@@ -618,7 +650,8 @@ TEST_F(Form, SectionsInOrderAcrossPages) {
     EXPECT_EQ(s.Find("Ключ шифрования файла :")->y1, 2 * kLh);
     EXPECT_EQ(s.Find("Тип устройства:ЗАВРО КОРВАЛ IP/GPRS 16")->y1, 2 * kLh + 22 + kLh);
     // Nothing below the usable area.
-    for (const DrawOp& op : s.canvas.Ops()) EXPECT_LE(std::max(op.y1, op.y2), 2970);
+    for (const DrawOp& op : s.canvas.Ops())
+        EXPECT_LE(std::max(op.y1, op.y2), 2970);
 }
 
 } // namespace

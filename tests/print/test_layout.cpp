@@ -13,8 +13,9 @@ TEST(PrintRounding, HalvesGoToEven) {
     struct Case {
         long long num, den, expected;
     };
-    for (const Case& c : {Case{5, 2, 2}, Case{7, 2, 4}, Case{-5, 2, -2}, Case{-7, 2, -4}, Case{10, 4, 2},
-                          Case{14, 4, 4}, Case{13, 4, 3}, Case{1, 3, 0}, Case{2, 3, 1}, Case{-2, 3, -1}})
+    for (const Case& c :
+         {Case{5, 2, 2}, Case{7, 2, 4}, Case{-5, 2, -2}, Case{-7, 2, -4}, Case{10, 4, 2},
+          Case{14, 4, 4}, Case{13, 4, 3}, Case{1, 3, 0}, Case{2, 3, 1}, Case{-2, 3, -1}})
         EXPECT_EQ(RoundHalfEven(c.num, c.den), c.expected) << c.num << "/" << c.den;
 }
 

@@ -61,7 +61,7 @@ std::vector<std::string> SqueezedLines(const std::string& text) {
 }
 
 class PrintPdf : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("zavro-print-" + std::to_string(::getpid()) + "-" +
@@ -92,7 +92,8 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
     }
     std::string PdfText(const fs::path& pdf) {
-        const Run r = Shell(std::string(ZAVRO_PDFTOTEXT) + " -layout -enc UTF-8 " + pdf.string() + " -");
+        const Run r =
+            Shell(std::string(ZAVRO_PDFTOTEXT) + " -layout -enc UTF-8 " + pdf.string() + " -");
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     }
@@ -127,23 +128,26 @@ TEST_F(PrintPdf, CourierNewElevenPointsOnAFourAtSixHundredDpi) {
 
 TEST_F(PrintPdf, PdfTextIsTheFormInCyrillic) {
     const QString date = QStringLiteral("12.12.2026");
-    const PdfResult pdf = RenderFormPdf(device_, QString::fromUtf8("ЗАВРО"), date, DefaultPdfLayout(),
-                                        kPdfResolution, true);
+    const PdfResult pdf = RenderFormPdf(device_, QString::fromUtf8("ЗАВРО"), date,
+                                        DefaultPdfLayout(), kPdfResolution, true);
     ASSERT_TRUE(pdf.ok);
     EXPECT_GE(pdf.pages, 5);
     const fs::path file = Write("form.pdf", pdf.bytes.toStdString());
     const std::string text = PdfText(file);
-    EXPECT_NE(text.find("Конфигурация устройства:(\"Склад №3\"/12AB-0000-0000)"), std::string::npos);
+    EXPECT_NE(text.find("Конфигурация устройства:(\"Склад №3\"/12AB-0000-0000)"),
+              std::string::npos);
     EXPECT_NE(text.find("Параметры Ethernet-подключения к локальной сети:[МАС:0000-0000-0000]"),
               std::string::npos);
     EXPECT_NE(text.find("Ключ250"), std::string::npos);
     EXPECT_NE(text.find("Дата печати:12.12.2026"), std::string::npos);
     // Line by line the same characters as the form's own plain text.
     EXPECT_EQ(SqueezedLines(text), SqueezedLines(pdf.plainText));
-    EXPECT_EQ(static_cast<int>(std::count(pdf.plainText.begin(), pdf.plainText.end(), '\f')), pdf.pages - 1);
+    EXPECT_EQ(static_cast<int>(std::count(pdf.plainText.begin(), pdf.plainText.end(), '\f')),
+              pdf.pages - 1);
 }
 
-// ---- The tool -----------------------------------------------------------------------------------------------
+// ---- The tool
+// -----------------------------------------------------------------------------------------------
 
 TEST_F(PrintPdf, ToolWritesTheFormAsPdf) {
     const fs::path in = Write("in.ini", "oa-\xD1\xEA\xEB\xE0\xE4\ngi-12AB\nua07-!Ivanov\n");
@@ -174,11 +178,12 @@ TEST_F(PrintPdf, ToolFailuresLeaveNoFile) {
     };
     const fs::path folder = dir_ / "folder.pdf";
     fs::create_directories(folder);
-    for (const Case& c : {Case{"print " + in.string() + " -o " + (dir_ / "no" / "such" / "x.pdf").string(), 1},
-                          Case{"print " + in.string() + " -o " + folder.string(), 1},
-                          Case{"print " + (dir_ / "absent.ini").string() + " -o " + (dir_ / "a.pdf").string(), 1},
-                          Case{"print", 2}, Case{"print " + in.string() + " --bad", 2},
-                          Case{"print " + in.string() + " -o", 2}}) {
+    for (const Case& c :
+         {Case{"print " + in.string() + " -o " + (dir_ / "no" / "such" / "x.pdf").string(), 1},
+          Case{"print " + in.string() + " -o " + folder.string(), 1},
+          Case{"print " + (dir_ / "absent.ini").string() + " -o " + (dir_ / "a.pdf").string(), 1},
+          Case{"print", 2}, Case{"print " + in.string() + " --bad", 2},
+          Case{"print " + in.string() + " -o", 2}}) {
         const Run r = Shell(cli + " " + c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         if (c.status == 1) {
@@ -189,7 +194,8 @@ TEST_F(PrintPdf, ToolFailuresLeaveNoFile) {
     // Nothing but the input and the folder (and the shell's captures) is left.
     for (const auto& entry : fs::directory_iterator(dir_)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "in.ini" || name == "folder.pdf" || name == "out" || name == "err") << name;
+        EXPECT_TRUE(name == "in.ini" || name == "folder.pdf" || name == "out" || name == "err")
+            << name;
     }
 }
 
