@@ -16,6 +16,9 @@
 
 #include <functional>
 
+#include "app/document_fixture.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "model/command_table.h"
 #include "model/device.h"
 #include "widgets/hints.h"
@@ -439,6 +442,58 @@ private slots:
         QWidget other;
         other.show();
         QTest::mouseClick(&other, Qt::LeftButton);
+    }
+
+    // Stored values holding characters the edits refuse, or longer than the
+    // edits let the user type, opened and saved untouched through the
+    // window: the saved file is the opened one, byte for byte.
+    void openedAndSavedUnchanged_data() {
+        QTest::addColumn<Setup>("setup");
+        const auto row = [](const char* name, Setup s) { QTest::newRow(name) << s; };
+        row("file key", [](T_Command_DEVICE& d) { d.Set_FileKey("ab,cd12"); });
+        row("long file key", [](T_Command_DEVICE& d) { d.Set_FileKey(std::string(40, 'k')); });
+        row("old key", [](T_Command_DEVICE& d) { d.Set_FileKeyOld("x-y+z,1"); });
+        row("password", [](T_Command_DEVICE& d) { d.Set_SmsPassword("a b-c"); });
+        row("long password", [](T_Command_DEVICE& d) { d.Set_SmsPassword("abcdefgh"); });
+        row("balance code", [](T_Command_DEVICE& d) { d.Set_BalancePhone(1, "*1A00#"); });
+        row("balance code 2", [](T_Command_DEVICE& d) { d.Set_BalancePhone(2, "*102# (bal)"); });
+        row("phones", [](T_Command_DEVICE& d) {
+            d.Set_DevicePhone(1, "+7 (900) 1-2");
+            d.Set_DevicePhone(2, "8-800-12345678901234");
+        });
+        row("community", [](T_Command_DEVICE& d) { d.Set_Community("pub,lic-community-longer"); });
+    }
+    void openedAndSavedUnchanged() {
+        QFETCH(Setup, setup);
+        QTemporaryDir dir;
+        T_Command_DEVICE stored;
+        stored.SetDefaults();
+        stored.Set_FileKey("key1");
+        stored.Set_FileKeyOld("key1");
+        stored.Set_TrapAddress("000,000,000,000"); // as the page stores it
+        setup(stored);
+        // The text as the core reads and writes it (its default version
+        // text gains its blanks at the first reading).
+        T_Command_DEVICE read;
+        read.SetDefaults();
+        ReadConfiguration(ConfigurationText(stored), read);
+        const std::string text = ConfigurationText(read);
+        const QString source = dir.filePath(QStringLiteral("source.ini"));
+        const QString target = dir.filePath(QStringLiteral("saved.ini"));
+        fixture::WriteBytes(source, text);
+        PageRegistry pages;
+        RegisterPages(pages);
+        auto program = StartProgram({source.toStdString()}, std::move(pages));
+        TFormMain& f = *program->FormMain;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // Every page shown once, as a user looking through them would.
+        for (int i = 0; i < kEditorPageCount; ++i) f.GotoItem(f.Tab(static_cast<PageId>(i)), nullptr);
+        fixture::ModalScript script;
+        script.Then(fixture::ChooseFile(target)).Then(fixture::AnswerOk(nullptr));
+        fixture::Push(f.B_Save);
+        QVERIFY(fixture::Finish(script));
+        QCOMPARE(fixture::ReadBytes(target), text);
     }
 
     void snmpAddress_data() {

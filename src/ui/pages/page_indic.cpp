@@ -381,7 +381,10 @@ void IndicPage::Create(TFormMain& form, QWidget* tab) {
     PageRow& trapEn = left.AddWide(QStringLiteral("SNMP_trap_en"), CB_SNMP_trap_en);
     trapEn.strip->setText(QStringLiteral("     "));
     HintRow(trapEn, 351);
+    // The community takes any character a value of the configuration text
+    // can hold: "." and ";" would end it there and cut it at the next reading.
     E_SNMP_community = MakeEdit(snmp, "E_SNMP_community", 16, std::nullopt);
+    InstallEditFilter(E_SNMP_community, SetCommunity());
     HintRow(right.AddRow(QStringLiteral("SNMP_community"), QStringLiteral("Сообщество "), E_SNMP_community, 130),
             356);
     E_SNMP_addr_mng = new QLineEdit(snmp);
