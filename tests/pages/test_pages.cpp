@@ -504,7 +504,10 @@ private slots:
         QTest::newRow("shown") << "192.168.1.5" << "192.168.001.005" << "" << "192,168,001,005";
         QTest::newRow("zeros kept") << "010,000,000,001" << "010.000.000.001" << "" << "010,000,000,001";
         QTest::newRow("typed") << "" << "000.000.000.000" << "0102a00030004x" << "010,200,030,004";
-        QTest::newRow("partly typed") << "" << "000.000.000.000" << "19216" << "192,160,000,000";
+        QTest::newRow("partly typed") << "" << "000.000.000.000" << "19216" << "192,016,000,000";
+        QTest::newRow("typed as written") << "" << "000.000.000.000" << "10.0.0.1" << "010,000,000,001";
+        QTest::newRow("typed over a stored one") << "172,016,000,001" << "172.016.000.001" << "192.168.1.5"
+                                                 << "192,168,001,005";
     }
     void snmpAddress() {
         QFETCH(QString, stored);
@@ -515,7 +518,7 @@ private slots:
         x.Load([stored](T_Command_DEVICE& d) { d.Set_TrapAddress(stored.toStdString()); });
         x.Show(PageId::Indic);
         auto* e = x.W<QLineEdit>("E_SNMP_addr_mng");
-        QCOMPARE(e->displayText(), shown);
+        QCOMPARE(e->text(), shown);
         if (!typed.isEmpty()) {
             x.ClickIn(e);
             e->selectAll();
