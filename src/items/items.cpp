@@ -7,6 +7,7 @@
 #include "format/writer.h"
 #include "model/catalogues.h"
 #include "model/cp1251.h"
+#include "model/pages.h"
 #include "model/sets.h"
 
 namespace zavro::items {
@@ -93,9 +94,7 @@ constexpr std::array<const char*, 2> kIndicModes = {"ВКЛЮЧЕНА ВСЕГД
 constexpr std::array<const char*, 5> kProtocols = {"Автоопр.", "v.32", "v.34", "v.120", "v.110"};
 constexpr std::array<const char*, 3> kLanModes = {"Выкл.", "Ethernet", "Wi-Fi"};
 
-constexpr std::array<const char*, kPageCount> kPageCaptions = {
-    "Общие", "Режимы", "Индикация", "Шлейфы",   "Реле",     "Ключи",     "SMS",
-    "SMS-К", "GSM-дозвон", "IP/UDP", "GPRS", "Ethernet", "Расширения", "Текст"};
+static_assert(kEditorPageRows + 1 == kPageCount, "one item page per tab, and the text page");
 
 using P = Page;
 
@@ -223,7 +222,7 @@ std::string LabelOf(const ItemRow& item, int n) {
 
 const char* PageCaption(Page page) {
     const auto i = static_cast<std::size_t>(page);
-    return i < kPageCaptions.size() ? kPageCaptions[i] : "";
+    return i < kEditorPages.size() ? kEditorPages[i].caption : kTextPageCaption;
 }
 
 std::string OnOffText(bool on) {
