@@ -59,7 +59,8 @@ struct ItemRow {
     // The grid row's header for row n (UTF-8), or nullptr for a single item.
     std::string (*row)(int n);
     int count;         // 1 for a single item, else the grid's rows 1..count
-    const char* label; // the control's caption or the column's header (UTF-8)
+    const char* label; // the control's caption or the column's header (UTF-8);
+                       // nullptr where the row header alone names the item
     bool secret;       // file keys, the IP/UDP key, passwords
     // The value as the page shows it (Windows-1251), for row n.
     std::string (*show)(const T_Command_DEVICE& device, int n);
