@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -17,7 +18,9 @@
 
 #include "model/device.h"
 #include "ui/mainwindow.h"
+#include "ui/pages/page_phones.h"
 #include "ui/pages/page_zv4.h"
+#include "widgets/grid/grid_editors.h"
 #include "ui/pages/pages.h"
 #include "validation/validation.h"
 #include "widgets/row_layout.h"
@@ -62,6 +65,17 @@ struct Window {
         QTest::keyClick(e, Qt::Key_Backspace);
         QTest::keyClick(e, Qt::Key_Home);
         QTest::keyClicks(e, typed);
+    }
+    // Selects a grid cell with a click and opens its editor with Enter.
+    void OpenCell(QTableWidget* grid, int row, int column) const {
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(grid->currentRow(), row);
+        QCOMPARE(grid->currentColumn(), column);
+        QTest::keyClick(grid, Qt::Key_Return);
+    }
+    QString Cell(const char* grid, int row, int column) const {
+        return W<QTableWidget>(grid)->item(row, column)->text();
     }
     ZV4Page* Zv4() const { return dynamic_cast<ZV4Page*>(f->Page(PageId::ZV4)); }
 };
@@ -188,6 +202,145 @@ private slots:
                  QStringLiteral("Период сообщений \"дежурный режим\":     тип 1 "));
     }
 
+
+    // ---- SMS ----
+
+    void smsTypeChosenFromList() {
+        Window x;
+        x.Load([](T_Command_DEVICE& d) { d.Set_SmsType(3, 1); });
+        x.Show(PageId::SMS);
+        auto* grid = x.W<QTableWidget>("SG_SMS");
+        QCOMPARE(x.Cell("SG_SMS", 3, 2).section('|', 0, 0), QStringLiteral("ТРЕВОЖНЫЕ"));
+        QCOMPARE(grid->item(3, 1)->data(Qt::UserRole).toInt(), int(RowColour::Pink));
+        x.OpenCell(grid, 3, 2);
+        auto* list = x.W<grid::TFormLB>("SG_SMS_CB_Type");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->SelectedIndex(), 1);
+        QTest::keyClick(list->List(), Qt::Key_Down);
+        QTest::keyClick(list->List(), Qt::Key_Down);
+        QTest::keyClick(list->List(), Qt::Key_Down);
+        QTest::keyClick(list->List(), Qt::Key_Return);
+        QCOMPARE(x.Work().Get_SmsType(3), 8); // "НИЗКИЙ БАЛАНС", at once
+        QCOMPARE(grid->item(3, 0)->data(Qt::UserRole).toInt(), int(RowColour::LightBlue));
+        QCOMPARE(x.Cell("SG_SMS", 3, 2).section('|', 0, 0), QStringLiteral("НИЗКИЙ БАЛАНС"));
+    }
+
+    void phoneTypedIntoCell() {
+        Window x;
+        x.Load({});
+        x.Show(PageId::SMS);
+        auto* grid = x.W<QTableWidget>("SG_SMS");
+        x.OpenCell(grid, 2, 1);
+        QWidget* edit = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(edit) != nullptr);
+        QTest::keyClicks(edit, "+7 (900) 123-45-67#*");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(x.Work().Get_SmsPhone(2), std::string("+79001234567#*"));
+        QCOMPARE(x.Cell("SG_SMS", 2, 1), QStringLiteral("+79001234567#*"));
+    }
+
+    void smsSingleControls() {
+        Window x;
+        x.Load([](T_Command_DEVICE& d) {
+            d.Set_DeviceName("Sklad");
+            d.Set_SmsModeDouble(true);
+            d.Set_SmsCyrillic(false);
+            d.Set_RuleSMS(1);
+        });
+        x.Show(PageId::SMS);
+        QCOMPARE(x.W<QLineEdit>("E_SMS_Name")->text(), QStringLiteral("Sklad"));
+        QVERIFY(x.W<QRadioButton>("RB_SMS_ModeDouble")->isChecked());
+        QVERIFY(x.W<QRadioButton>("RB_SMS_Translit")->isChecked());
+        QCOMPARE(x.W<QComboBox>("CB_Mode_RuleSMS")->currentIndex(), 1);
+        x.ClickIn(x.W<QRadioButton>("RB_SMS_ModeRezerv"));
+        x.ClickIn(x.W<QRadioButton>("RB_SMS_Cyrillic"));
+        x.f->UnLoad_All();
+        QVERIFY(!x.Work().Get_SmsModeDouble());
+        QVERIFY(x.Work().Get_SmsCyrillic());
+    }
+
+    // ---- SMS-К ----
+
+    void sevenKeysTickedFiveKept() {
+        Window x;
+        x.Load([](T_Command_DEVICE& d) { d.Set_KeyName(3, "Petrov"); });
+        x.Show(PageId::SMSK);
+        auto* grid = x.W<QTableWidget>("SG_SMSK");
+        x.OpenCell(grid, 2, 2);
+        auto* list = x.W<grid::TGridCheckList>("SG_SMSK_CLB_Keys");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 250);
+        QCOMPARE(list->item(2)->text(), QStringLiteral("Ключ №003(\"Petrov\")"));
+        QCOMPARE(list->currentRow(), 0);
+        for (int k = 0; k < 7; ++k) {
+            QTest::keyClick(list, Qt::Key_Space);
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        QCOMPARE(list->Value(), QStringLiteral("1-7"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(x.Cell("SG_SMSK", 2, 2), QStringLiteral("1,2,3,4,5"));
+        QCOMPARE(KeySetToText(x.Work().Get_SmsKKeys(2)), std::string("1,2,3,4,5"));
+        // Opening again ticks the five kept.
+        x.OpenCell(grid, 2, 2);
+        QCOMPARE(list->Value(), QStringLiteral("1-5"));
+        QTest::keyClick(list, Qt::Key_Escape); // stores the ticks as they are
+        QCOMPARE(KeySetToText(x.Work().Get_SmsKKeys(2)), std::string("1,2,3,4,5"));
+    }
+
+    void keyRenameFollowed() {
+        Window x;
+        x.Load({});
+        auto* page = dynamic_cast<SMSKPage*>(x.f->Page(PageId::SMSK));
+        QVERIFY(page != nullptr);
+        QCOMPARE(page->KeyList()->item(11)->text(), QStringLiteral("Ключ №012"));
+        x.Work().Set_KeyName(12, "Ivanov");
+        page->SMSK_Redraw_KeyName(12);
+        QCOMPARE(page->KeyList()->item(11)->text(), QStringLiteral("Ключ №012(\"Ivanov\")"));
+    }
+
+    // ---- GSM-дозвон ----
+
+    void dataModeSwitchesTypeTexts() {
+        Window x;
+        x.Load([](T_Command_DEVICE& d) {
+            d.Set_GsmDataMode(0);
+            d.Set_GsmType(1, 1);
+            d.Set_GsmType(4, 6);
+            d.Set_GsmProtocol(7);
+        });
+        x.Show(PageId::GSM);
+        QCOMPARE(x.W<QComboBox>("CB_GSM_Protocol")->currentText(), QStringLiteral("Автоопр."));
+        QCOMPARE(x.Work().Get_GsmProtocol(), 0); // repaired at once
+        auto* mode = x.W<QComboBox>("CB_GSM_DataMode");
+        QCOMPARE(mode->currentText(), QStringLiteral("Звонок с соединением (CSD) при событии"));
+        QCOMPARE(x.Cell("SG_GSM", 1, 2).section('|', 0, 0), QStringLiteral("ТРЕВОЖНЫЕ (дозвон c соединением: CSD)"));
+        // The user picks another protocol, then switches the data mode with the keyboard.
+        x.ClickIn(x.W<QComboBox>("CB_GSM_Protocol"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        x.W<QComboBox>("CB_GSM_Protocol")->setFocus();
+        QTest::keyClick(x.W<QComboBox>("CB_GSM_Protocol"), Qt::Key_Down);
+        mode->setFocus();
+        QTest::keyClick(mode, Qt::Key_Down);
+        QTest::keyClick(mode, Qt::Key_Down);
+        QCOMPARE(mode->currentIndex(), 2);
+        QCOMPARE(x.Work().Get_GsmDataMode(), 2);
+        QCOMPARE(x.Cell("SG_GSM", 1, 2).section('|', 0, 0), QStringLiteral("ТРЕВОЖНЫЕ (дозвон без соединения: ГОЛОС)"));
+        QCOMPARE(x.Work().Get_GsmType(1), 1);
+        QCOMPARE(x.Work().Get_GsmType(4), 6);
+        QCOMPARE(x.W<QComboBox>("CB_GSM_Protocol")->currentIndex(), 1); // kept
+        // The type list follows the mode.
+        x.OpenCell(x.W<QTableWidget>("SG_GSM"), 4, 2);
+        auto* list = x.W<grid::TFormLB>("SG_GSM_CB_Type");
+        QCOMPARE(list->ItemCount(), 8);
+        QCOMPARE(list->SelectedIndex(), 6);
+        QTest::keyClick(list->List(), Qt::Key_Down);
+        QTest::keyClick(list->List(), Qt::Key_Return);
+        QCOMPARE(x.Work().Get_GsmType(4), 7);
+        x.f->UnLoad_All();
+        QCOMPARE(x.Work().Get_GsmProtocol(), 1);
+    }
+
     // ---- Validation in the window ----
 
     void fixFocusesControl_data() {
@@ -203,6 +356,13 @@ private slots:
         row("duty 2", [](T_Command_DEVICE& d) { d.Set_Duty2(901); }, "Tab_ZV4", "E_ZV4_Duty2");
         row("answer", [](T_Command_DEVICE& d) { d.Set_WaitAnswer(1); }, "Tab_ZV4", "E_ZV4_Answer");
         row("no answer", [](T_Command_DEVICE& d) { d.Set_NoAnswer(0); }, "Tab_ZV4", "E_ZV4_NoAnswer");
+        row("SMS phone 4", [](T_Command_DEVICE& d) { d.Set_SmsType(4, 1); }, "Tab_SMS", "SG_SMS", 4, 1);
+        row("SMS-K phone 2", [](T_Command_DEVICE& d) { d.Set_SmsKKeys(2, KeySet{3, 5}); }, "Tab_SMSK", "SG_SMSK", 2, 1);
+        row("dial phone 9", [](T_Command_DEVICE& d) { d.Set_GsmType(9, 2); }, "Tab_GSM", "SG_GSM", 9, 1);
+        row("dial set", [](T_Command_DEVICE& d) {
+            d.Set_GsmType(1, 5); d.Set_GsmPhone(1, "1");
+            d.Set_GsmType(2, 6); d.Set_GsmPhone(2, "2");
+        }, "Tab_GSM", "SG_GSM", 1, 2);
     }
     void fixFocusesControl() {
         QFETCH(Setup, setup);

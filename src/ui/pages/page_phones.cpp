@@ -1,7 +1,20 @@
 #include "ui/pages/page_phones.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
 #include "model/catalogues.h"
 #include "model/device.h"
+#include "widgets/grid/grid_editors.h"
+#include "widgets/hints.h"
+#include "widgets/row_layout.h"
+#include "ui/mainwindow.h"
+#include "ui/pages/page_mode.h"
 #include "ui/pages/page_parts.h"
 
 namespace zavro::ui {
@@ -150,6 +163,319 @@ PhoneRow GSMBinding::GSM_SavePhone(T_Command_DEVICE& work, int phone, const std:
 PhoneRow GSMBinding::GSM_SaveType(T_Command_DEVICE& work, int phone, int item) {
     work.Set_GsmType(phone, GsmTypeAt(item + 1, work.Get_GsmDataMode()));
     return Row(work, phone);
+}
+
+// ---- Views ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kLeft = 8;
+constexpr int kWidth = 700;
+constexpr int kRows = kPhoneCount + 1; // the title row and the nine phones
+
+QTableWidget* MakePhoneGrid(QWidget* parent, const char* name, int hintKey, const QString& phoneTitle,
+                            const QString& secondTitle) {
+    auto* grid = new QTableWidget(kRows, 3, parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    SetControlHint(grid, hintKey);
+    // The editors take the grid's size in points.
+    QFont f = grid->font();
+    if (f.pointSizeF() <= 0) {
+        f.setPointSizeF(QFontInfo(f).pointSizeF());
+        grid->setFont(f);
+    }
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(false);
+    const QStringList titles = {QStringLiteral("№"), phoneTitle, secondTitle};
+    for (int c = 0; c < 3; ++c) grid->setItem(0, c, new QTableWidgetItem(titles[c]));
+    for (int r = 1; r < kRows; ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+        grid->setItem(r, 1, new QTableWidgetItem());
+        grid->setItem(r, 2, new QTableWidgetItem());
+    }
+    return grid;
+}
+
+// Places a phone grid: the number column, the phone column for seventeen
+// wide characters, the second column the rest; exactly as high as its rows.
+void PlacePhoneGrid(QTableWidget* grid, int left, int top, int width) {
+    const QFontMetrics fm(grid->font());
+    const int rowHeight = fm.height() + 6;
+    for (int r = 0; r < kRows; ++r) grid->setRowHeight(r, rowHeight);
+    const int frame = 2 * grid->frameWidth();
+    const int number = fm.horizontalAdvance(QStringLiteral("00")) + 12;
+    const int phone = fm.horizontalAdvance(QString(17, QLatin1Char('W')));
+    grid->setColumnWidth(0, number);
+    grid->setColumnWidth(1, phone);
+    grid->setColumnWidth(2, width - frame - number - phone);
+    grid->setGeometry(left, top, width, kRows * rowHeight + frame);
+    grid->setCurrentCell(1, 1);
+}
+
+void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
+    grid->item(row, column)->setText(Qs(text));
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, int hintKey) {
+    auto* rb = new QRadioButton(caption, parent);
+    rb->setObjectName(QString::fromLatin1(name));
+    SetControlHint(rb, hintKey);
+    return rb;
+}
+
+QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& title, int hintKey, QRadioButton* a,
+                          QRadioButton* b) {
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    SetControlHint(group, hintKey);
+    a->setParent(group);
+    b->setParent(group);
+    const int top = group->fontMetrics().height() + 4;
+    const int h = a->sizeHint().height();
+    const int w = std::max(a->sizeHint().width(), b->sizeHint().width());
+    a->setGeometry(10, top, w, h);
+    b->setGeometry(10, top + h + 2, w, h);
+    group->resize(w + 24, top + 2 * h + 10);
+    return group;
+}
+
+grid::TGridEdit* MakePhoneEditor(QTableWidget* grid, int hintKey) {
+    grid::TGridEdit* edit = grid::SG_Create_PhoneEdit(grid, 1);
+    edit->setObjectName(grid->objectName() + QStringLiteral("_ME_Phone"));
+    SetControlHint(edit, hintKey);
+    return edit;
+}
+
+} // namespace
+
+// ---- SMS ---------------------------------------------------------------------------------
+
+void SMSPage::Create(TFormMain& form, QWidget* tab) {
+    form_ = &form;
+    E_SMS_Name = MakeEdit(tab, "E_SMS_Name", 10, InputFilter::Text);
+    RowLayout nameRows(tab, kLeft, 12, 260);
+    HintRow(nameRows.AddRow(QStringLiteral("SMS_Name"), QStringLiteral("Псевдоним :"), E_SMS_Name, 110), 801);
+    nameRows.Finish();
+    RB_SMS_ModeDouble = MakeRadio(tab, "RB_SMS_ModeDouble", QStringLiteral("дублирование IP/CSD"), 821);
+    RB_SMS_ModeRezerv = MakeRadio(tab, "RB_SMS_ModeRezerv", QStringLiteral("резервирование IP/CSD"), 822);
+    QGroupBox* mode = MakeRadioGroup(tab, "GB_SMS_Mode", QStringLiteral("Режим отправки SMS"), 820,
+                                     RB_SMS_ModeDouble, RB_SMS_ModeRezerv);
+    RB_SMS_Cyrillic = MakeRadio(tab, "RB_SMS_Cyrillic", QStringLiteral("\"кириллица\""), 831);
+    RB_SMS_Translit = MakeRadio(tab, "RB_SMS_Translit", QStringLiteral("\"транслит\""), 832);
+    QGroupBox* alphabet = MakeRadioGroup(tab, "G_SMS_ModeSMS", QStringLiteral("Кодировка SMS"), 830, RB_SMS_Cyrillic,
+                                         RB_SMS_Translit);
+    const int groupWidth = std::max(mode->width(), alphabet->width()) + 20;
+    const int groupHeight = std::max(mode->height(), alphabet->height());
+    alphabet->setGeometry(kLeft + kWidth - groupWidth, 4, groupWidth, groupHeight);
+    mode->setGeometry(alphabet->x() - 8 - groupWidth, 4, groupWidth, groupHeight);
+
+    SG_SMS = MakePhoneGrid(tab, "SG_SMS", 810, QStringLiteral("Номер телефона"),
+                           QStringLiteral("Режим отправки сообщений"));
+    PlacePhoneGrid(SG_SMS, kLeft, 4 + groupHeight + 8, kWidth);
+    grid::TGridEdit* phone = MakePhoneEditor(SG_SMS, 811);
+    phone->OnCommit = [this](grid::GridEditor& e, int row, int) { SMS_SG_ME_Phone_Exit(e, row); };
+    grid::TFormLB* types = grid::SG_Create_FormLB(SG_SMS, nullptr, 2);
+    types->setObjectName(QStringLiteral("SG_SMS_CB_Type"));
+    SetControlHint(types, 812);
+    for (const std::string& item : SMSBinding::TypeItems()) types->AddItem(Qs(item));
+    types->OnCommit = [this](grid::GridEditor& e, int row, int) { SMS_SG_CB_Type_Exit(e, row); };
+}
+
+void SMSPage::ShowRow(int phone, const PhoneRow& row) {
+    SetCell(SG_SMS, phone, 1, row.phone);
+    SetCell(SG_SMS, phone, 2, row.second);
+    for (int c = 0; c < 3; ++c) SG_SMS->item(phone, c)->setData(Qt::UserRole, static_cast<int>(row.colour));
+}
+
+void SMSPage::SMS_SG_ME_Phone_Exit(grid::GridEditor& editor, int row) {
+    if (T_Command_DEVICE* work = form_->WorkDevice())
+        ShowRow(row, SMSBinding::SMS_SavePhone(*work, row, Ss(editor.Value())));
+}
+
+void SMSPage::SMS_SG_CB_Type_Exit(grid::GridEditor& editor, int row) {
+    const int item = static_cast<grid::TFormLB&>(editor).SelectedIndex();
+    if (T_Command_DEVICE* work = form_->WorkDevice(); work != nullptr && item >= 0)
+        ShowRow(row, SMSBinding::SMS_SaveType(*work, row, item));
+}
+
+void SMSPage::Redraw(T_Command_DEVICE& work) {
+    SMSBinding b;
+    b.Redraw(work);
+    for (int i = 1; i <= kPhoneCount; ++i) {
+        ShowRow(i, b.rows[static_cast<std::size_t>(i - 1)]);
+        grid::SG_Edit_Enable(grid::EditorKind::PhoneEdit, SG_SMS, i, 1);
+        grid::SG_Edit_Enable(grid::EditorKind::PopupList, SG_SMS, i, 2);
+    }
+    E_SMS_Name->setText(Qs(b.name));
+    (b.modeDouble ? RB_SMS_ModeDouble : RB_SMS_ModeRezerv)->setChecked(true);
+    (b.cyrillic ? RB_SMS_Cyrillic : RB_SMS_Translit)->setChecked(true);
+    if (ModePage* mode = FindModePage(*form_)) mode->Redraw_RuleSMS(work);
+}
+
+void SMSPage::UnLoad(T_Command_DEVICE& work) {
+    SMSBinding b;
+    b.name = Ss(E_SMS_Name->text());
+    b.modeDouble = RB_SMS_ModeDouble->isChecked();
+    b.cyrillic = RB_SMS_Cyrillic->isChecked();
+    b.UnLoad(work);
+}
+
+// ---- SMS-К --------------------------------------------------------------------------------
+
+void SMSKPage::Create(TFormMain& form, QWidget* tab) {
+    form_ = &form;
+    SG_SMSK = MakePhoneGrid(tab, "SG_SMSK", 910, QStringLiteral("Номер телефона"),
+                            QStringLiteral("Набор ключей (не более 5-и)"));
+    PlacePhoneGrid(SG_SMSK, kLeft, 8, kWidth);
+    grid::TGridEdit* phone = MakePhoneEditor(SG_SMSK, 911);
+    phone->OnCommit = [this](grid::GridEditor& e, int row, int) {
+        if (T_Command_DEVICE* work = form_->WorkDevice())
+            ShowRow(row, SMSKBinding::SMSK_SavePhone(*work, row, Ss(e.Value())));
+    };
+    keys_ = grid::SG_Create_CheckListBox(SG_SMSK, nullptr, 2);
+    keys_->setObjectName(QStringLiteral("SG_SMSK_CLB_Keys"));
+    SetControlHint(keys_, 912);
+    // Four columns of items, filled top to bottom.
+    keys_->setFlow(QListView::TopToBottom);
+    keys_->setWrapping(true);
+    keys_->setResizeMode(QListView::Adjust);
+    keys_->setUniformItemSizes(true);
+    keys_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int columnWidth = (SG_SMSK->columnWidth(2) + 1 - 2 * keys_->frameWidth()) / 4;
+    keys_->setGridSize(QSize(columnWidth, keys_->fontMetrics().height() + 4));
+    for (const std::string& name : SMSKBinding::InitialKeyNames()) keys_->AddItem(Qs(name));
+    keys_->OnCommit = [this](grid::GridEditor& e, int row, int) {
+        if (T_Command_DEVICE* work = form_->WorkDevice())
+            ShowRow(row, SMSKBinding::SMSK_SaveKeys(*work, row, static_cast<grid::TGridCheckList&>(e).Checks()));
+    };
+}
+
+void SMSKPage::ShowRow(int phone, const PhoneRow& row) {
+    SetCell(SG_SMSK, phone, 1, row.phone);
+    SetCell(SG_SMSK, phone, 2, row.second);
+}
+
+void SMSKPage::SMSK_Redraw_KeyName(int key) {
+    const T_Command_DEVICE* work = form_ != nullptr ? form_->WorkDevice() : nullptr;
+    if (work == nullptr || key < 1 || key > keys_->count()) return;
+    keys_->item(key - 1)->setText(Qs(SMSKBinding::KeyItem(*work, key)));
+}
+
+void SMSKPage::Redraw(T_Command_DEVICE& work) {
+    SMSKBinding b;
+    b.Redraw(work);
+    for (int i = 1; i <= kPhoneCount; ++i) {
+        ShowRow(i, b.rows[static_cast<std::size_t>(i - 1)]);
+        grid::SG_Edit_Enable(grid::EditorKind::PhoneEdit, SG_SMSK, i, 1);
+        grid::SG_Edit_Enable(grid::EditorKind::CheckList, SG_SMSK, i, 2);
+    }
+    for (int k = 1; k <= kSmsKKeyCount; ++k) SMSK_Redraw_KeyName(k);
+}
+
+void SMSKPage::UnLoad(T_Command_DEVICE&) {}
+
+SMSKPage* FindSMSKPage(const TFormMain& form) { return dynamic_cast<SMSKPage*>(form.Page(PageId::SMSK)); }
+
+// ---- GSM-дозвон ------------------------------------------------------------------------------
+
+void GSMPage::Create(TFormMain& form, QWidget* tab) {
+    form_ = &form;
+    CB_GSM_DataMode = new QComboBox(tab);
+    CB_GSM_DataMode->setObjectName(QStringLiteral("CB_GSM_DataMode"));
+    for (const std::string& item : GSMBinding::DataModeItems()) CB_GSM_DataMode->addItem(Qs(item));
+    CB_GSM_Protocol = new QComboBox(tab);
+    CB_GSM_Protocol->setObjectName(QStringLiteral("CB_GSM_Protocol"));
+    for (const std::string& item : GSMBinding::ProtocolItems()) CB_GSM_Protocol->addItem(Qs(item));
+    // Each list under its caption, side by side.
+    const int protocolWidth = 140;
+    const int modeWidth = kWidth - protocolWidth - 16;
+    auto* modeCaption = new QLabel(QStringLiteral("Способ передачи тревожных сообщений:"), tab);
+    modeCaption->setObjectName(QStringLiteral("L_GSM_DataMode_1"));
+    modeCaption->setBuddy(CB_GSM_DataMode);
+    auto* protocolCaption = new QLabel(QStringLiteral("Протокол для соединения:"), tab);
+    protocolCaption->setObjectName(QStringLiteral("L_GSM_Protocol_1"));
+    protocolCaption->setBuddy(CB_GSM_Protocol);
+    for (QWidget* w : {static_cast<QWidget*>(modeCaption), static_cast<QWidget*>(CB_GSM_DataMode)})
+        SetControlHint(w, 1011);
+    for (QWidget* w : {static_cast<QWidget*>(protocolCaption), static_cast<QWidget*>(CB_GSM_Protocol)})
+        SetControlHint(w, 1012);
+    const int captionHeight = modeCaption->fontMetrics().height() + 4;
+    const int listHeight = CB_GSM_DataMode->sizeHint().height();
+    modeCaption->setGeometry(kLeft, 6, modeWidth, captionHeight);
+    CB_GSM_DataMode->setGeometry(kLeft, 6 + captionHeight, modeWidth, listHeight);
+    protocolCaption->setGeometry(kLeft + kWidth - protocolWidth, 6, protocolWidth, captionHeight);
+    CB_GSM_Protocol->setGeometry(kLeft + kWidth - protocolWidth, 6 + captionHeight, protocolWidth, listHeight);
+    QObject::connect(CB_GSM_DataMode, &QComboBox::activated, CB_GSM_DataMode,
+                     [this](int item) { CB_GSM_DataModeChange(item); });
+
+    SG_GSM = MakePhoneGrid(tab, "SG_GSM", 1020, QStringLiteral("Номер телефона"),
+                           QStringLiteral("Режим выполнения звонков"));
+    PlacePhoneGrid(SG_GSM, kLeft, 6 + captionHeight + listHeight + 10, kWidth);
+    grid::TGridEdit* phone = MakePhoneEditor(SG_GSM, 1021);
+    phone->OnCommit = [this](grid::GridEditor& e, int row, int) {
+        if (T_Command_DEVICE* work = form_->WorkDevice())
+            ShowRow(row, GSMBinding::GSM_SavePhone(*work, row, Ss(e.Value())));
+    };
+    types_ = grid::SG_Create_FormLB(SG_GSM, nullptr, 2);
+    types_->setObjectName(QStringLiteral("SG_GSM_CB_Type"));
+    SetControlHint(types_, 1022);
+    types_->OnCommit = [this](grid::GridEditor& e, int row, int) {
+        const int item = static_cast<grid::TFormLB&>(e).SelectedIndex();
+        if (T_Command_DEVICE* work = form_->WorkDevice(); work != nullptr && item >= 0)
+            ShowRow(row, GSMBinding::GSM_SaveType(*work, row, item));
+    };
+}
+
+void GSMPage::ShowRow(int phone, const PhoneRow& row) {
+    SetCell(SG_GSM, phone, 1, row.phone);
+    SetCell(SG_GSM, phone, 2, row.second);
+    for (int c = 0; c < 3; ++c) SG_GSM->item(phone, c)->setData(Qt::UserRole, static_cast<int>(row.colour));
+}
+
+void GSMPage::GSM_PhoneType_Rebuld(const GSMBinding& b) {
+    types_->ClearItems();
+    for (const std::string& item : b.typeItems) types_->AddItem(Qs(item));
+}
+
+void GSMPage::Show(const GSMBinding& b) {
+    CB_GSM_DataMode->setCurrentIndex(b.dataMode);
+    CB_GSM_Protocol->setCurrentIndex(b.protocol);
+    ShowTypes(b);
+}
+
+void GSMPage::ShowTypes(const GSMBinding& b) {
+    GSM_PhoneType_Rebuld(b);
+    for (int i = 1; i <= kPhoneCount; ++i) {
+        ShowRow(i, b.rows[static_cast<std::size_t>(i - 1)]);
+        grid::SG_Edit_Enable(grid::EditorKind::PhoneEdit, SG_GSM, i, 1);
+        grid::SG_Edit_Enable(grid::EditorKind::PopupList, SG_GSM, i, 2);
+    }
+}
+
+void GSMPage::CB_GSM_DataModeChange(int item) {
+    T_Command_DEVICE* work = form_->WorkDevice();
+    if (work == nullptr) return;
+    // The protocol list keeps what the user chose; only the types follow.
+    GSMBinding b;
+    b.DataModeChange(*work, item);
+    ShowTypes(b);
+}
+
+void GSMPage::Redraw(T_Command_DEVICE& work) {
+    GSMBinding b;
+    b.Redraw(work);
+    Show(b);
+}
+
+void GSMPage::UnLoad(T_Command_DEVICE& work) {
+    GSMBinding b;
+    b.protocol = CB_GSM_Protocol->currentIndex();
+    b.UnLoad(work);
 }
 
 } // namespace zavro::ui

@@ -10,8 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "model/sets.h"
 #include "ui/page.h"
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QTableWidget;
 
 namespace zavro::ui {
 
@@ -108,5 +115,82 @@ struct GSMBinding {
     static PhoneRow GSM_SavePhone(T_Command_DEVICE& work, int phone, const std::string& text);
     static PhoneRow GSM_SaveType(T_Command_DEVICE& work, int phone, int item);
 };
+
+// ---- Views -------------------------------------------------------------------------
+
+namespace grid {
+class GridEditor;
+class TFormLB;
+class TGridCheckList;
+} // namespace grid
+
+class SMSPage : public EditorPage {
+public:
+    void Create(TFormMain& form, QWidget* tab) override;
+    // Also shows the Modes page's SMS control item.
+    void Redraw(T_Command_DEVICE& work) override;
+    void UnLoad(T_Command_DEVICE& work) override;
+
+private:
+    void ShowRow(int phone, const PhoneRow& row);
+    void SMS_SG_ME_Phone_Exit(grid::GridEditor& editor, int row);
+    void SMS_SG_CB_Type_Exit(grid::GridEditor& editor, int row);
+
+    TFormMain* form_ = nullptr;
+    QLineEdit* E_SMS_Name = nullptr;
+    QRadioButton* RB_SMS_ModeDouble = nullptr;
+    QRadioButton* RB_SMS_ModeRezerv = nullptr;
+    QRadioButton* RB_SMS_Cyrillic = nullptr;
+    QRadioButton* RB_SMS_Translit = nullptr;
+    QPointer<QTableWidget> SG_SMS;
+};
+
+class SMSKPage : public EditorPage {
+public:
+    void Create(TFormMain& form, QWidget* tab) override;
+    void Redraw(T_Command_DEVICE& work) override;
+    // Nothing: everything on the page is stored at once.
+    void UnLoad(T_Command_DEVICE& work) override;
+
+    // Item k (from 1) of the key check list reads the key's caption; the
+    // Keys page calls it whenever a key's name is committed.
+    void SMSK_Redraw_KeyName(int key);
+    // The key check list (for the Keys page and the benchmarks).
+    grid::TGridCheckList* KeyList() const { return keys_; }
+
+private:
+    void ShowRow(int phone, const PhoneRow& row);
+
+    TFormMain* form_ = nullptr;
+    QPointer<QTableWidget> SG_SMSK;
+    grid::TGridCheckList* keys_ = nullptr;
+};
+
+class GSMPage : public EditorPage {
+public:
+    void Create(TFormMain& form, QWidget* tab) override;
+    void Redraw(T_Command_DEVICE& work) override;
+    void UnLoad(T_Command_DEVICE& work) override;
+
+    // The user chose a data mode: stored at once, the type list and cells follow it.
+    void CB_GSM_DataModeChange(int item);
+
+private:
+    void Show(const GSMBinding& b);
+    // The type list and the nine rows.
+    void ShowTypes(const GSMBinding& b);
+    void ShowRow(int phone, const PhoneRow& row);
+    // GSM_PhoneType_Rebuld: the type list of the binding's data mode.
+    void GSM_PhoneType_Rebuld(const GSMBinding& b);
+
+    TFormMain* form_ = nullptr;
+    QComboBox* CB_GSM_DataMode = nullptr;
+    QComboBox* CB_GSM_Protocol = nullptr;
+    QPointer<QTableWidget> SG_GSM;
+    grid::TFormLB* types_ = nullptr;
+};
+
+// The SMS-К page of the window, for the Keys page; none when it is not registered.
+SMSKPage* FindSMSKPage(const TFormMain& form);
 
 } // namespace zavro::ui
