@@ -99,6 +99,22 @@ void FilterChars(QString& text, const CharSet& set) {
     text = kept;
 }
 
+JudgedEdit JudgeUserEdit(const QString& before, const QString& after, const CharSet& set, int limit,
+                         bool upperCase) {
+    const qsizetype nb = before.size();
+    const qsizetype na = after.size();
+    qsizetype head = 0;
+    while (head < nb && head < na && before[head] == after[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < nb - head && tail < na - head && before[nb - 1 - tail] == after[na - 1 - tail]) ++tail;
+    QString inserted = after.mid(head, na - head - tail);
+    const qsizetype kept = head + tail; // characters of the text before that remain
+    FilterChars(inserted, set);
+    if (upperCase) inserted = inserted.toUpper();
+    if (limit > 0) inserted.truncate(std::max<qsizetype>(0, limit - kept));
+    return {after.left(head) + inserted + after.right(tail), static_cast<int>(head + inserted.size())};
+}
+
 void FilterEditText(QLineEdit* edit, const CharSet& set) {
     QString text = edit->text();
     FilterChars(text, set);
@@ -174,13 +190,47 @@ void InstallKeyFilter(QLineEdit* edit, const CharSet& set) {
     edit->installEventFilter(new KeyFilter(edit, set));
 }
 
+namespace {
+
+// The change twin: judges each change the user makes against the text the
+// edit held when the event that made it began.
+class ChangeFilter : public QObject {
+public:
+    ChangeFilter(QLineEdit* edit, const CharSet& set) : QObject(edit), edit_(edit), set_(set) {
+        before_ = edit->text();
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { Edited(text); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_ && !judging_) before_ = edit_->text();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Edited(const QString& text) {
+        if (judging_) return;
+        const JudgedEdit judged = JudgeUserEdit(before_, text, set_, 0);
+        if (judged.text != text) {
+            judging_ = true;
+            edit_->setText(judged.text);
+            edit_->setCursorPosition(judged.caret);
+            judging_ = false;
+        }
+        before_ = judged.text;
+    }
+
+    QLineEdit* edit_;
+    CharSet set_;
+    QString before_;
+    bool judging_ = false;
+};
+
+} // namespace
+
 void InstallEditFilter(QLineEdit* edit, const CharSet& set) {
     InstallKeyFilter(edit, set);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, set](const QString& text) {
-        QString clean = text;
-        FilterChars(clean, set);
-        if (clean != text) FilterEditText(edit, set);
-    });
+    edit->installEventFilter(new ChangeFilter(edit, set));
 }
 
 void InstallTypedLengthLimit(QLineEdit* edit, int limit) {

@@ -54,13 +54,29 @@ void FilterChars(QString& text, const CharSet& set);
 // Filters the edit's text in place and puts the caret after its last character.
 void FilterEditText(QLineEdit* edit, const CharSet& set);
 
+// A user's change of an edit's text from before to after (typing, pasting,
+// dropping) judged as the insertion of the characters that differ: the
+// inserted characters outside the set are removed, letters are made upper
+// case when asked, and no more are kept than the length limit leaves room
+// for (0: no limit). What the text held before is never touched, so a text
+// the program put there keeps characters outside the set and a length above
+// the limit. Gives the text to keep and the caret after the insertion.
+struct JudgedEdit {
+    QString text;
+    int caret = 0;
+};
+JudgedEdit JudgeUserEdit(const QString& before, const QString& after, const CharSet& set, int limit,
+                         bool upperCase = false);
+
 // Key filter: a typed printable character outside the set is swallowed.
 // Control keys and keys without text (arrows, shortcuts) go through, so that
 // backspace, Enter, Escape and clipboard shortcuts keep working.
 void InstallKeyFilter(QLineEdit* edit, const CharSet& set);
 
 // Key filter and change filter together: typed characters outside the set are
-// refused and every change (pasted text too) is cleaned with FilterEditText.
+// refused and every other change the user makes (pasted or dropped text) is
+// cleaned of them, the caret after what was inserted. A text the program
+// puts into the edit is not judged: it is shown as it is.
 void InstallEditFilter(QLineEdit* edit, const CharSet& set);
 
 // Limits the number of characters that can be typed or pasted into an edit

@@ -168,7 +168,8 @@ void GridEditor::Close() {
     if (!open_) return;
     open_ = false;
     if (kind_ != EditorKind::PopupList) WatchMouse(false);
-    if (CommitFlag()) {
+    if (OnExit) OnExit(*this);
+    if (CommitFlag() && Changed()) {
         if (OnCommit) {
             OnCommit(*this, row_, column_);
         } else if (grid_ != nullptr) {
@@ -195,17 +196,29 @@ TGridEdit::TGridEdit(EditorKind kind, QTableWidget* grid, InputFilter filter)
     PaintYellow(this);
     // The key filter is applied in keyPressEvent with the edit's current
     // filter, so that a page can put another in its place; the change twin
-    // below cleans pasted text with the same set.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        QString clean = text;
-        FilterChars(clean, FilterSet(filter_));
-        if (kind_ == EditorKind::HexEdit) clean = clean.toUpper();
-        if (clean != text) {
-            const int pos = cursorPosition() - static_cast<int>(text.size() - clean.size());
-            setText(clean);
-            setCursorPosition(std::max(0, pos));
-        }
-    });
+    // below judges every other change the user makes (pasting, dropping,
+    // input methods) with the same set and the length limit. Texts the
+    // program puts in are not user changes and stay as they are.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { UserEdited(text); });
+}
+
+bool TGridEdit::event(QEvent* event) {
+    // The text before whatever this event may change.
+    if (!judging_) before_ = text();
+    return QLineEdit::event(event);
+}
+
+void TGridEdit::UserEdited(const QString& text) {
+    if (judging_) return;
+    const JudgedEdit judged =
+        JudgeUserEdit(before_, text, FilterSet(filter_), limit_, kind_ == EditorKind::HexEdit);
+    if (judged.text != text) {
+        judging_ = true;
+        setText(judged.text);
+        setCursorPosition(judged.caret);
+        judging_ = false;
+    }
+    before_ = judged.text;
 }
 
 void TGridEdit::Open(const std::optional<QString>& initial) {
@@ -214,11 +227,14 @@ void TGridEdit::Open(const std::optional<QString>& initial) {
     raise();
     setGeometry(PlaceOverCell(CellRectIn(parentWidget())));
     const QTableWidgetItem* item = grid_->item(row_, column_);
-    setText(initial ? *initial : (item != nullptr ? item->text() : QString()));
+    opened_ = initial ? *initial : (item != nullptr ? item->text() : QString());
+    setText(opened_);
+    before_ = opened_;
     show();
     setFocus(Qt::OtherFocusReason);
     selectAll();
     WatchMouse(true);
+    if (OnEnter) OnEnter(*this);
 }
 
 void TGridEdit::keyPressEvent(QKeyEvent* event) {
@@ -230,15 +246,22 @@ void TGridEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // The edit's filter: a typed character outside its set is swallowed.
+    // The edit's filter: a typed character outside its set is swallowed, and
+    // so is one for which the length limit leaves no room.
     const QString text = event->text();
     if (!text.isEmpty() && (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) == 0) {
+        bool printable = false;
         for (char32_t ch : text.toUcs4()) {
             if (ch < 0x20 || ch == 0x7F) continue;
+            printable = true;
             if (!FilterKeyPress(filter_, ch)) {
                 event->accept();
                 return;
             }
+        }
+        if (printable && limit_ > 0 && this->text().size() - selectedText().size() >= limit_) {
+            event->accept();
+            return;
         }
     }
     QLineEdit::keyPressEvent(event);
@@ -301,10 +324,12 @@ void TGridCheckList::Open(const std::optional<QString>& initial) {
     setGeometry(PlaceCheckList(CellRectIn(parent), count(), itemHeight, parent->height()));
     const QTableWidgetItem* item = grid_->item(row_, column_);
     SetChecks(ChecksFromText(initial ? *initial : (item != nullptr ? item->text() : QString()), count()));
+    opened_ = Checks();
     if (count() > 0 && currentRow() < 0) setCurrentRow(0);
     show();
     setFocus(Qt::OtherFocusReason);
     WatchMouse(true);
+    if (OnEnter) OnEnter(*this);
 }
 
 void TGridCheckList::keyPressEvent(QKeyEvent* event) {
@@ -443,6 +468,7 @@ void TFormLB::Open(const std::optional<QString>& initial) {
     lastMouse_ = QCursor::pos();
     list_->setFocus(Qt::PopupFocusReason);
     ShowItemHint();
+    if (OnEnter) OnEnter(*this);
 }
 
 void TFormLB::Finish(bool commit) {
@@ -656,8 +682,9 @@ void SG_Edit_Tune(int gridTag, GridEditor* editor, std::optional<QString>& initi
     initial.reset();
     if (gridTag != 1 || editor == nullptr || g_device == nullptr) return;
     if (column == 1) {
+        // A limit of typing: a longer stored name opens whole.
         if (auto* edit = dynamic_cast<TGridEdit*>(editor))
-            edit->setMaxLength(KeyNameMaxLength(g_device->Get_KeyType(row)));
+            edit->SetLengthLimit(KeyNameMaxLength(g_device->Get_KeyType(row)));
     } else if (column == 3) {
         initial = QString::fromStdString(Cp1251ToUtf8(CodeWithoutTrailingZeros(g_device->Get_KeyCode(row))));
     }
