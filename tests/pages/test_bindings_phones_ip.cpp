@@ -158,27 +158,28 @@ private slots:
     // ---- SMS ----
 
     void smsRowColours_data() {
+        // 0 the window colour, 1 pink, 2 light blue, 3 light green
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("sms");
         QTest::addColumn<int>("gsm");
-        const auto c = [](RowColour r) { return static_cast<int>(r); };
-        QTest::newRow("0") << 0 << c(RowColour::Window) << c(RowColour::Window);
-        QTest::newRow("1") << 1 << c(RowColour::Pink) << c(RowColour::Pink);
-        QTest::newRow("2") << 2 << c(RowColour::LightBlue) << c(RowColour::Pink);
-        QTest::newRow("3") << 3 << c(RowColour::LightGreen) << c(RowColour::Pink);
-        QTest::newRow("4") << 4 << c(RowColour::Pink) << c(RowColour::Pink);
-        QTest::newRow("5") << 5 << c(RowColour::Window) << c(RowColour::LightGreen);
-        QTest::newRow("6") << 6 << c(RowColour::Window) << c(RowColour::LightGreen);
-        QTest::newRow("7") << 7 << c(RowColour::Window) << c(RowColour::LightBlue);
-        QTest::newRow("8") << 8 << c(RowColour::LightBlue) << c(RowColour::Window);
-        QTest::newRow("-1") << -1 << c(RowColour::Window) << c(RowColour::Window);
+        QTest::newRow("0") << 0 << 0 << 0;
+        QTest::newRow("1") << 1 << 1 << 1;
+        QTest::newRow("2") << 2 << 2 << 1;
+        QTest::newRow("3") << 3 << 3 << 1;
+        QTest::newRow("4") << 4 << 1 << 1;
+        QTest::newRow("5") << 5 << 0 << 3;
+        QTest::newRow("6") << 6 << 0 << 3;
+        QTest::newRow("7") << 7 << 0 << 2;
+        QTest::newRow("8") << 8 << 2 << 0;
+        QTest::newRow("-1") << -1 << 0 << 0;
     }
     void smsRowColours() {
         QFETCH(int, type);
         QFETCH(int, sms);
         QFETCH(int, gsm);
-        QCOMPARE(static_cast<int>(SMS_GetColorType(type)), sms);
-        QCOMPARE(static_cast<int>(GSM_GetColorType(type)), gsm);
+        const grid::RowColour colours[] = {std::nullopt, grid::kPink, grid::kLightBlue, grid::kLightGreen};
+        QVERIFY(SMS_GetColorType(type) == colours[sms]);
+        QVERIFY(GSM_GetColorType(type) == colours[gsm]);
     }
 
     void smsPage() {
@@ -191,7 +192,7 @@ private slots:
         d.Set_SmsCyrillic(true);
         SMSBinding b;
         b.Redraw(d);
-        QCOMPARE(b.rows[3], (PhoneRow{"+79001234567", SmsTypeText(8), RowColour::LightBlue}));
+        QCOMPARE(b.rows[3], (PhoneRow{"+79001234567", SmsTypeText(8), grid::RowColour(grid::kLightBlue)}));
         QCOMPARE(b.rows[4].second, std::string());
         QCOMPARE(b.rows[0].second, std::string("НЕ ИСПОЛЬЗУЕТСЯ|Номер не используется"));
         QCOMPARE(b.name, std::string("Склад"));
@@ -205,9 +206,9 @@ private slots:
         const auto items = SMSBinding::TypeItems();
         QCOMPARE(items.size(), std::size_t(6));
         QCOMPARE(QString::fromStdString(items[4]).section('|', 0, 0), QStringLiteral("НИЗКИЙ БАЛАНС"));
-        QCOMPARE(SMSBinding::SMS_SaveType(d, 2, 4).colour, RowColour::LightBlue);
+        QCOMPARE(SMSBinding::SMS_SaveType(d, 2, 4).colour, grid::RowColour(grid::kLightBlue));
         QCOMPARE(d.Get_SmsType(2), 8);
-        QCOMPARE(SMSBinding::SMS_SaveType(d, 2, 5).colour, RowColour::Pink);
+        QCOMPARE(SMSBinding::SMS_SaveType(d, 2, 5).colour, grid::RowColour(grid::kPink));
         QCOMPARE(d.Get_SmsType(2), 4);
         QCOMPARE(SMSBinding::SMS_SavePhone(d, 9, "*100#").phone, std::string("*100#"));
         QCOMPARE(d.Get_SmsPhone(9), std::string("*100#"));
@@ -232,7 +233,7 @@ private slots:
         const PhoneRow row = SMSKBinding::SMSK_SaveKeys(d, 6, checks);
         QCOMPARE(QString::fromStdString(row.second), cell);
         QCOMPARE(QString::fromStdString(KeySetToText(d.Get_SmsKKeys(6))), cell);
-        QCOMPARE(row.colour, RowColour::Window);
+        QCOMPARE(row.colour, grid::RowColour());
     }
 
     void smskPage() {
@@ -242,7 +243,7 @@ private slots:
         d.Set_KeyName(12, FromScreen("Иванов"));
         SMSKBinding b;
         b.Redraw(d);
-        QCOMPARE(b.rows[1], (PhoneRow{"89001112233", "3,5", RowColour::Window}));
+        QCOMPARE(b.rows[1], (PhoneRow{"89001112233", "3,5", grid::RowColour()}));
         QCOMPARE(b.keyNames.size(), std::size_t(250));
         QCOMPARE(b.keyNames[0], std::string("Ключ №001"));
         QCOMPARE(b.keyNames[11], std::string("Ключ №012(\"Иванов\")"));
@@ -295,8 +296,8 @@ private slots:
         b.Redraw(d);
         QCOMPARE(QString::fromStdString(b.rows[0].second).section('|', 0, 0),
                  QStringLiteral("ТРЕВОЖНЫЕ (дозвон c соединением: CSD)"));
-        QCOMPARE(b.rows[0].colour, RowColour::Pink);
-        QCOMPARE(b.rows[2].colour, RowColour::LightBlue);
+        QCOMPARE(b.rows[0].colour, grid::RowColour(grid::kPink));
+        QCOMPARE(b.rows[2].colour, grid::RowColour(grid::kLightBlue));
         b.DataModeChange(d, 2);
         QCOMPARE(d.Get_GsmDataMode(), 2);
         QCOMPARE(QString::fromStdString(b.rows[0].second).section('|', 0, 0),
@@ -308,7 +309,7 @@ private slots:
         QCOMPARE(QString::fromStdString(b.typeItems[1]).section('|', 0, 0),
                  QStringLiteral("ТРЕВОЖНЫЕ (дозвон без соединения: ГОЛОС)"));
         // A type chosen from the list is the code of the mode's n-th entry.
-        QCOMPARE(GSMBinding::GSM_SaveType(d, 5, 6).colour, RowColour::LightGreen);
+        QCOMPARE(GSMBinding::GSM_SaveType(d, 5, 6).colour, grid::RowColour(grid::kLightGreen));
         QCOMPARE(d.Get_GsmType(5), 6);
         // The list items.
         QCOMPARE(GSMBinding::ProtocolItems().front(), std::string("Автоопр."));

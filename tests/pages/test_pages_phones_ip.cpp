@@ -21,6 +21,7 @@
 #include "ui/pages/page_phones.h"
 #include "ui/pages/page_zv4.h"
 #include "widgets/grid/grid_editors.h"
+#include "widgets/grid/string_grid.h"
 #include "ui/pages/pages.h"
 #include "validation/validation.h"
 #include "widgets/row_layout.h"
@@ -211,7 +212,7 @@ private slots:
         x.Show(PageId::SMS);
         auto* grid = x.W<QTableWidget>("SG_SMS");
         QCOMPARE(x.Cell("SG_SMS", 3, 2).section('|', 0, 0), QStringLiteral("ТРЕВОЖНЫЕ"));
-        QCOMPARE(grid->item(3, 1)->data(Qt::UserRole).toInt(), int(RowColour::Pink));
+        QCOMPARE(static_cast<grid::TStringGrid*>(grid)->CellBackground(3, 1), grid::ToColor(grid::kPink));
         x.OpenCell(grid, 3, 2);
         auto* list = x.W<grid::TFormLB>("SG_SMS_CB_Type");
         QVERIFY(list->isVisible());
@@ -221,7 +222,8 @@ private slots:
         QTest::keyClick(list->List(), Qt::Key_Down);
         QTest::keyClick(list->List(), Qt::Key_Return);
         QCOMPARE(x.Work().Get_SmsType(3), 8); // "НИЗКИЙ БАЛАНС", at once
-        QCOMPARE(grid->item(3, 0)->data(Qt::UserRole).toInt(), int(RowColour::LightBlue));
+        QCOMPARE(static_cast<grid::TStringGrid*>(grid)->CellBackground(3, 1), grid::ToColor(grid::kLightBlue));
+        QCOMPARE(static_cast<grid::TStringGrid*>(grid)->CellBackground(3, 2), grid::ToColor(grid::kSelectedCell));
         QCOMPARE(x.Cell("SG_SMS", 3, 2).section('|', 0, 0), QStringLiteral("НИЗКИЙ БАЛАНС"));
     }
 
@@ -233,10 +235,16 @@ private slots:
         x.OpenCell(grid, 2, 1);
         QWidget* edit = QApplication::focusWidget();
         QVERIFY(qobject_cast<QLineEdit*>(edit) != nullptr);
-        QTest::keyClicks(edit, "+7 (900) 123-45-67#*");
+        QTest::keyClicks(edit, "+7 (900) 123-45-67#*12345"); // the phone filter, at most 16
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(x.Work().Get_SmsPhone(2), std::string("+79001234567#*"));
-        QCOMPARE(x.Cell("SG_SMS", 2, 1), QStringLiteral("+79001234567#*"));
+        QCOMPARE(x.Work().Get_SmsPhone(2), std::string("+79001234567#*12"));
+        QCOMPARE(x.Cell("SG_SMS", 2, 1), QStringLiteral("+79001234567#*12"));
+        // A longer number read from a file is shown and kept as it is.
+        x.Load([](T_Command_DEVICE& d) { d.Set_GsmPhone(5, "+7900123456789012345"); });
+        x.Show(PageId::GSM);
+        x.OpenCell(x.W<QTableWidget>("SG_GSM"), 5, 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(x.Work().Get_GsmPhone(5), std::string("+7900123456789012345"));
     }
 
     void smsSingleControls() {

@@ -11,6 +11,7 @@
 #include "model/catalogues.h"
 #include "model/device.h"
 #include "widgets/grid/grid_editors.h"
+#include "widgets/grid/string_grid.h"
 #include "widgets/hints.h"
 #include "widgets/row_layout.h"
 #include "ui/mainwindow.h"
@@ -21,22 +22,22 @@ namespace zavro::ui {
 
 // ---- Row colours ------------------------------------------------------------------
 
-RowColour SMS_GetColorType(int type) {
+grid::RowColour SMS_GetColorType(int type) {
     switch (type) {
     case 1:
-    case 4: return RowColour::Pink;
+    case 4: return grid::kPink;
     case 2:
-    case 8: return RowColour::LightBlue;
-    case 3: return RowColour::LightGreen;
-    default: return RowColour::Window;
+    case 8: return grid::kLightBlue;
+    case 3: return grid::kLightGreen;
+    default: return std::nullopt;
     }
 }
 
-RowColour GSM_GetColorType(int type) {
-    if (type >= 1 && type <= 4) return RowColour::Pink;
-    if (type == 5 || type == 6) return RowColour::LightGreen;
-    if (type == 7) return RowColour::LightBlue;
-    return RowColour::Window;
+grid::RowColour GSM_GetColorType(int type) {
+    if (type >= 1 && type <= 4) return grid::kPink;
+    if (type == 5 || type == 6) return grid::kLightGreen;
+    if (type == 7) return grid::kLightBlue;
+    return std::nullopt;
 }
 
 // ---- SMS ------------------------------------------------------------------------------
@@ -78,7 +79,7 @@ PhoneRow SMSBinding::SMS_SaveType(T_Command_DEVICE& work, int phone, int item) {
 // ---- SMS-К ------------------------------------------------------------------------------
 
 PhoneRow SMSKBinding::Row(const T_Command_DEVICE& work, int phone) {
-    return {ToScreen(work.Get_SmsKPhone(phone)), KeySetToText(work.Get_SmsKKeys(phone)), RowColour::Window};
+    return {ToScreen(work.Get_SmsKPhone(phone)), KeySetToText(work.Get_SmsKKeys(phone)), std::nullopt};
 }
 
 void SMSKBinding::Redraw(const T_Command_DEVICE& work) {
@@ -173,9 +174,12 @@ constexpr int kLeft = 8;
 constexpr int kWidth = 700;
 constexpr int kRows = kPhoneCount + 1; // the title row and the nine phones
 
-QTableWidget* MakePhoneGrid(QWidget* parent, const char* name, int hintKey, const QString& phoneTitle,
-                            const QString& secondTitle) {
-    auto* grid = new QTableWidget(kRows, 3, parent);
+// A phone grid: the title row and nine phones, the number column, the phone
+// column for seventeen wide characters, the second column the rest; exactly
+// as high as its rows.
+grid::TStringGrid* MakePhoneGrid(QWidget* parent, const char* name, int hintKey, const QString& phoneTitle,
+                                 const QString& secondTitle, int left, int top, int width) {
+    auto* grid = new grid::TStringGrid(kRows, 3, parent);
     grid->setObjectName(QString::fromLatin1(name));
     SetControlHint(grid, hintKey);
     // The editors take the grid's size in points.
@@ -184,41 +188,16 @@ QTableWidget* MakePhoneGrid(QWidget* parent, const char* name, int hintKey, cons
         f.setPointSizeF(QFontInfo(f).pointSizeF());
         grid->setFont(f);
     }
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setTabKeyNavigation(false);
-    const QStringList titles = {QStringLiteral("№"), phoneTitle, secondTitle};
-    for (int c = 0; c < 3; ++c) grid->setItem(0, c, new QTableWidgetItem(titles[c]));
-    for (int r = 1; r < kRows; ++r) {
-        grid->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
-        grid->setItem(r, 1, new QTableWidgetItem());
-        grid->setItem(r, 2, new QTableWidgetItem());
-    }
+    grid->SetHeaders({QStringLiteral("№"), phoneTitle, secondTitle});
+    grid->NumberRows();
+    grid->setGeometry(left, top, width, grid->FullHeight());
+    grid->FitColumns(2, {{1, grid->FittedWidth(QString(17, QLatin1Char('W')))}});
+    grid->FitHeight(grid->FullHeight());
     return grid;
 }
 
-// Places a phone grid: the number column, the phone column for seventeen
-// wide characters, the second column the rest; exactly as high as its rows.
-void PlacePhoneGrid(QTableWidget* grid, int left, int top, int width) {
-    const QFontMetrics fm(grid->font());
-    const int rowHeight = fm.height() + 6;
-    for (int r = 0; r < kRows; ++r) grid->setRowHeight(r, rowHeight);
-    const int frame = 2 * grid->frameWidth();
-    const int number = fm.horizontalAdvance(QStringLiteral("00")) + 12;
-    const int phone = fm.horizontalAdvance(QString(17, QLatin1Char('W')));
-    grid->setColumnWidth(0, number);
-    grid->setColumnWidth(1, phone);
-    grid->setColumnWidth(2, width - frame - number - phone);
-    grid->setGeometry(left, top, width, kRows * rowHeight + frame);
-    grid->setCurrentCell(1, 1);
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
-    grid->item(row, column)->setText(Qs(text));
+void SetCell(grid::TStringGrid* grid, int row, int column, const std::string& text) {
+    grid->SetCell(row, column, Qs(text));
 }
 
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& caption, int hintKey) {
@@ -247,6 +226,7 @@ QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& titl
 grid::TGridEdit* MakePhoneEditor(QTableWidget* grid, int hintKey) {
     grid::TGridEdit* edit = grid::SG_Create_PhoneEdit(grid, 1);
     edit->setObjectName(grid->objectName() + QStringLiteral("_ME_Phone"));
+    edit->SetLengthLimit(kPhoneLength);
     SetControlHint(edit, hintKey);
     return edit;
 }
@@ -275,8 +255,8 @@ void SMSPage::Create(TFormMain& form, QWidget* tab) {
     mode->setGeometry(alphabet->x() - 8 - groupWidth, 4, groupWidth, groupHeight);
 
     SG_SMS = MakePhoneGrid(tab, "SG_SMS", 810, QStringLiteral("Номер телефона"),
-                           QStringLiteral("Режим отправки сообщений"));
-    PlacePhoneGrid(SG_SMS, kLeft, 4 + groupHeight + 8, kWidth);
+                           QStringLiteral("Режим отправки сообщений"), kLeft, 4 + groupHeight + 8, kWidth);
+    SG_SMS->SetRowColour([this](int row) { return colours_[static_cast<std::size_t>(row)]; });
     grid::TGridEdit* phone = MakePhoneEditor(SG_SMS, 811);
     phone->OnCommit = [this](grid::GridEditor& e, int row, int) { SMS_SG_ME_Phone_Exit(e, row); };
     grid::TFormLB* types = grid::SG_Create_FormLB(SG_SMS, nullptr, 2);
@@ -289,7 +269,10 @@ void SMSPage::Create(TFormMain& form, QWidget* tab) {
 void SMSPage::ShowRow(int phone, const PhoneRow& row) {
     SetCell(SG_SMS, phone, 1, row.phone);
     SetCell(SG_SMS, phone, 2, row.second);
-    for (int c = 0; c < 3; ++c) SG_SMS->item(phone, c)->setData(Qt::UserRole, static_cast<int>(row.colour));
+    if (colours_[static_cast<std::size_t>(phone)] != row.colour) {
+        colours_[static_cast<std::size_t>(phone)] = row.colour;
+        SG_SMS->RepaintRow(phone);
+    }
 }
 
 void SMSPage::SMS_SG_ME_Phone_Exit(grid::GridEditor& editor, int row) {
@@ -329,9 +312,9 @@ void SMSPage::UnLoad(T_Command_DEVICE& work) {
 
 void SMSKPage::Create(TFormMain& form, QWidget* tab) {
     form_ = &form;
+    // Its rows are never coloured.
     SG_SMSK = MakePhoneGrid(tab, "SG_SMSK", 910, QStringLiteral("Номер телефона"),
-                            QStringLiteral("Набор ключей (не более 5-и)"));
-    PlacePhoneGrid(SG_SMSK, kLeft, 8, kWidth);
+                            QStringLiteral("Набор ключей (не более 5-и)"), kLeft, 8, kWidth);
     grid::TGridEdit* phone = MakePhoneEditor(SG_SMSK, 911);
     phone->OnCommit = [this](grid::GridEditor& e, int row, int) {
         if (T_Command_DEVICE* work = form_->WorkDevice())
@@ -414,8 +397,9 @@ void GSMPage::Create(TFormMain& form, QWidget* tab) {
                      [this](int item) { CB_GSM_DataModeChange(item); });
 
     SG_GSM = MakePhoneGrid(tab, "SG_GSM", 1020, QStringLiteral("Номер телефона"),
-                           QStringLiteral("Режим выполнения звонков"));
-    PlacePhoneGrid(SG_GSM, kLeft, 6 + captionHeight + listHeight + 10, kWidth);
+                           QStringLiteral("Режим выполнения звонков"), kLeft, 6 + captionHeight + listHeight + 10,
+                           kWidth);
+    SG_GSM->SetRowColour([this](int row) { return colours_[static_cast<std::size_t>(row)]; });
     grid::TGridEdit* phone = MakePhoneEditor(SG_GSM, 1021);
     phone->OnCommit = [this](grid::GridEditor& e, int row, int) {
         if (T_Command_DEVICE* work = form_->WorkDevice())
@@ -434,7 +418,10 @@ void GSMPage::Create(TFormMain& form, QWidget* tab) {
 void GSMPage::ShowRow(int phone, const PhoneRow& row) {
     SetCell(SG_GSM, phone, 1, row.phone);
     SetCell(SG_GSM, phone, 2, row.second);
-    for (int c = 0; c < 3; ++c) SG_GSM->item(phone, c)->setData(Qt::UserRole, static_cast<int>(row.colour));
+    if (colours_[static_cast<std::size_t>(phone)] != row.colour) {
+        colours_[static_cast<std::size_t>(phone)] = row.colour;
+        SG_GSM->RepaintRow(phone);
+    }
 }
 
 void GSMPage::GSM_PhoneType_Rebuld(const GSMBinding& b) {

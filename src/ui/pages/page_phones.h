@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "model/sets.h"
+#include "widgets/grid/grid_logic.h"
 #include "ui/page.h"
 
 class QComboBox;
@@ -27,15 +28,12 @@ inline constexpr int kSmsKKeyCount = 250;
 // The phone edits take at most this many typed characters.
 inline constexpr int kPhoneLength = 16;
 
-// The background of a grid row.
-enum class RowColour { Window, Pink, LightBlue, LightGreen };
-
 // SMS rows by SMS type: 1 and 4 pink, 2 and 8 light blue, 3 light green,
 // anything else the window colour.
-RowColour SMS_GetColorType(int type);
+grid::RowColour SMS_GetColorType(int type);
 // Dial rows by dial type: 1 to 4 pink, 5 and 6 light green, 7 light blue,
 // anything else the window colour.
-RowColour GSM_GetColorType(int type);
+grid::RowColour GSM_GetColorType(int type);
 
 // One row of a phone grid as shown: the phone cell, the second cell (the
 // full catalogue text "short|description" or the key numbers) and the
@@ -43,7 +41,7 @@ RowColour GSM_GetColorType(int type);
 struct PhoneRow {
     std::string phone;
     std::string second;
-    RowColour colour = RowColour::Window;
+    grid::RowColour colour; // none: the window colour
     bool operator==(const PhoneRow&) const = default;
 };
 
@@ -122,6 +120,7 @@ namespace grid {
 class GridEditor;
 class TFormLB;
 class TGridCheckList;
+class TStringGrid;
 } // namespace grid
 
 class SMSPage : public EditorPage {
@@ -142,7 +141,8 @@ private:
     QRadioButton* RB_SMS_ModeRezerv = nullptr;
     QRadioButton* RB_SMS_Cyrillic = nullptr;
     QRadioButton* RB_SMS_Translit = nullptr;
-    QPointer<QTableWidget> SG_SMS;
+    QPointer<grid::TStringGrid> SG_SMS;
+    std::array<grid::RowColour, kPhoneCount + 1> colours_{}; // by grid row
 };
 
 class SMSKPage : public EditorPage {
@@ -162,7 +162,7 @@ private:
     void ShowRow(int phone, const PhoneRow& row);
 
     TFormMain* form_ = nullptr;
-    QPointer<QTableWidget> SG_SMSK;
+    QPointer<grid::TStringGrid> SG_SMSK;
     grid::TGridCheckList* keys_ = nullptr;
 };
 
@@ -186,7 +186,8 @@ private:
     TFormMain* form_ = nullptr;
     QComboBox* CB_GSM_DataMode = nullptr;
     QComboBox* CB_GSM_Protocol = nullptr;
-    QPointer<QTableWidget> SG_GSM;
+    QPointer<grid::TStringGrid> SG_GSM;
+    std::array<grid::RowColour, kPhoneCount + 1> colours_{}; // by grid row
     grid::TFormLB* types_ = nullptr;
 };
 
