@@ -214,12 +214,12 @@ QGroupBox* MakeRadioGroup(QWidget* parent, const char* name, const QString& titl
     SetControlHint(group, hintKey);
     a->setParent(group);
     b->setParent(group);
-    const int top = group->fontMetrics().height() + 4;
+    const int top = group->fontMetrics().height() + 10; // below the title and the frame's top line
     const int h = a->sizeHint().height();
     const int w = std::max(a->sizeHint().width(), b->sizeHint().width());
     a->setGeometry(10, top, w, h);
     b->setGeometry(10, top + h + 2, w, h);
-    group->resize(w + 24, top + 2 * h + 10);
+    group->resize(w + 24, top + 2 * h + 8);
     return group;
 }
 
