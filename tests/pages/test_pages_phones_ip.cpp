@@ -225,6 +225,7 @@ private slots:
         QCOMPARE(static_cast<grid::TStringGrid*>(grid)->CellBackground(3, 1), grid::ToColor(grid::kLightBlue));
         QCOMPARE(static_cast<grid::TStringGrid*>(grid)->CellBackground(3, 2), grid::ToColor(grid::kSelectedCell));
         QCOMPARE(x.Cell("SG_SMS", 3, 2).section('|', 0, 0), QStringLiteral("НИЗКИЙ БАЛАНС"));
+        QCOMPARE(x.f->LastControl(PageId::SMS), nullptr); // the grid is not remembered
     }
 
     void phoneTypedIntoCell() {
@@ -250,13 +251,13 @@ private slots:
     void smsSingleControls() {
         Window x;
         x.Load([](T_Command_DEVICE& d) {
-            d.Set_DeviceName("Sklad");
+            d.Set_DeviceName("Sklad N 1.2$"); // longer than may be typed, outside the filter
             d.Set_SmsModeDouble(true);
             d.Set_SmsCyrillic(false);
             d.Set_RuleSMS(1);
         });
         x.Show(PageId::SMS);
-        QCOMPARE(x.W<QLineEdit>("E_SMS_Name")->text(), QStringLiteral("Sklad"));
+        QCOMPARE(x.W<QLineEdit>("E_SMS_Name")->text(), QStringLiteral("Sklad N 1.2$"));
         QVERIFY(x.W<QRadioButton>("RB_SMS_ModeDouble")->isChecked());
         QVERIFY(x.W<QRadioButton>("RB_SMS_Translit")->isChecked());
         QCOMPARE(x.W<QComboBox>("CB_Mode_RuleSMS")->currentIndex(), 1);
@@ -265,6 +266,7 @@ private slots:
         x.f->UnLoad_All();
         QVERIFY(!x.Work().Get_SmsModeDouble());
         QVERIFY(x.Work().Get_SmsCyrillic());
+        QCOMPARE(x.Work().Get_DeviceName(), std::string("Sklad N 1.2$"));
     }
 
     // ---- SMS-К ----

@@ -257,6 +257,7 @@ void SMSPage::Create(TFormMain& form, QWidget* tab) {
     SG_SMS = MakePhoneGrid(tab, "SG_SMS", 810, QStringLiteral("Номер телефона"),
                            QStringLiteral("Режим отправки сообщений"), kLeft, 4 + groupHeight + 8, kWidth);
     SG_SMS->SetRowColour([this](int row) { return colours_[static_cast<std::size_t>(row)]; });
+    form.BindControl(SG_SMS, std::nullopt); // the grid has no enter handler of the page
     grid::TGridEdit* phone = MakePhoneEditor(SG_SMS, 811);
     phone->OnCommit = [this](grid::GridEditor& e, int row, int) { SMS_SG_ME_Phone_Exit(e, row); };
     grid::TFormLB* types = grid::SG_Create_FormLB(SG_SMS, nullptr, 2);
@@ -315,6 +316,7 @@ void SMSKPage::Create(TFormMain& form, QWidget* tab) {
     // Its rows are never coloured.
     SG_SMSK = MakePhoneGrid(tab, "SG_SMSK", 910, QStringLiteral("Номер телефона"),
                             QStringLiteral("Набор ключей (не более 5-и)"), kLeft, 8, kWidth);
+    form.BindControl(SG_SMSK, std::nullopt); // the grid has no enter handler of the page
     grid::TGridEdit* phone = MakePhoneEditor(SG_SMSK, 911);
     phone->OnCommit = [this](grid::GridEditor& e, int row, int) {
         if (T_Command_DEVICE* work = form_->WorkDevice())
@@ -400,6 +402,7 @@ void GSMPage::Create(TFormMain& form, QWidget* tab) {
                            QStringLiteral("Режим выполнения звонков"), kLeft, 6 + captionHeight + listHeight + 10,
                            kWidth);
     SG_GSM->SetRowColour([this](int row) { return colours_[static_cast<std::size_t>(row)]; });
+    form.BindControl(SG_GSM, std::nullopt); // the grid has no enter handler of the page
     grid::TGridEdit* phone = MakePhoneEditor(SG_GSM, 1021);
     phone->OnCommit = [this](grid::GridEditor& e, int row, int) {
         if (T_Command_DEVICE* work = form_->WorkDevice())

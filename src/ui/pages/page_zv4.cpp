@@ -245,6 +245,7 @@ void ZV4Page::Create(TFormMain& form, QWidget* tab) {
     B_ZV4_KeyClear->setGeometry(buttonLeft, E_ZV4_Key[2]->y() - 1, buttonWidth, key1.height() + 2);
     keyRow.strip->setGeometry(keyRow.strip->x(), keyRow.strip->y(), E_ZV4_Key[1]->geometry().right() + 4 - keyRow.strip->x(),
                               2 * key1.height() + 5);
+    HintRow(keyRow, 1112);
     for (QLineEdit* e : E_ZV4_Key) SetControlHint(e, 1112);
     for (QLineEdit* e : {E_ZV4_Key[1], E_ZV4_Key[2], E_ZV4_Key[3]}) e->raise();
 
