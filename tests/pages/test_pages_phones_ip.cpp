@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include "format/writer.h"
+#include "model/cp1251.h"
 #include "model/device.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_phones.h"
@@ -80,6 +82,11 @@ struct Window {
     }
     ZV4Page* Zv4() const { return dynamic_cast<ZV4Page*>(f->Page(PageId::ZV4)); }
 };
+
+// The configuration text as lines, for comparisons that name the line.
+QStringList TextLines(const T_Command_DEVICE& d) {
+    return QString::fromStdString(Cp1251ToUtf8(ConfigurationText(d))).split(QStringLiteral("\r\n"));
+}
 
 struct AnsweringUi : validation::ValidationUi {
     TFormMain* f;
@@ -349,6 +356,62 @@ private slots:
         QCOMPARE(x.Work().Get_GsmType(4), 7);
         x.f->UnLoad_All();
         QCOMPARE(x.Work().Get_GsmProtocol(), 1);
+    }
+
+    // ---- Opening and saving unchanged ----
+
+    // A configuration in the pages' own forms goes through Redraw_All and
+    // UnLoad_All without a byte changed; out-of-range forms change only as
+    // the pages' conversions say.
+    void roundTrip() {
+        Window x;
+        const auto fill = [](T_Command_DEVICE& d) {
+            d.Set_TrapAddress("000,000,000,000"); // the Indication page's own form
+            d.Set_Ident("0012AB340000");
+            for (int i = 1; i <= 4; ++i) d.Set_CryptKey(i, "0123456789ABCDEF");
+            d.Set_Duty1(999);
+            d.Set_NoAnswer(0);
+            d.Set_DeviceName(Utf8ToCp1251("Объект 1.2 длинный"));
+            d.Set_SmsModeDouble(true);
+            d.Set_SmsCyrillic(true);
+            d.Set_RuleSMS(2);
+            for (int i = 1; i <= 9; ++i) {
+                d.Set_SmsPhone(i, "+7900000000" + std::to_string(i));
+                d.Set_SmsType(i, i % 9);
+                d.Set_SmsKPhone(i, "8-800 " + std::to_string(i));
+                d.Set_SmsKKeys(i, KeySet{i, 100 + i, 250});
+                d.Set_GsmPhone(i, "#" + std::to_string(i) + "*");
+                d.Set_GsmType(i, i % 8);
+            }
+            d.Set_GsmDataMode(1);
+            d.Set_GsmProtocol(3);
+        };
+        x.Load(fill);
+        const QStringList before = TextLines(x.Work());
+        x.f->UnLoad_All();
+        QCOMPARE(TextLines(x.Work()), before);
+        x.f->Redraw_All();
+        x.f->UnLoad_All();
+        QCOMPARE(TextLines(x.Work()), before);
+
+        // Lower-case, short and long forms; out-of-range switches.
+        T_Command_DEVICE expected = x.Work();
+        x.Load([](T_Command_DEVICE& d) {
+            d.Set_Ident("12ab");
+            d.Set_CryptKey(2, "");
+            d.Set_CryptKey(3, "0123456789abcdef00");
+            d.Commands(K_SmsModeDouble)[0].Value1 = 5;
+            d.Set_GsmDataMode(3);
+            d.Set_GsmProtocol(9);
+        });
+        x.f->UnLoad_All();
+        expected.Set_Ident("0000000012AB");
+        expected.Set_CryptKey(2, "0000000000000000");
+        expected.Set_CryptKey(3, "0123456789ABCDEF");
+        expected.Set_SmsModeDouble(false);
+        expected.Set_GsmDataMode(0);
+        expected.Set_GsmProtocol(0);
+        QCOMPARE(TextLines(x.Work()), TextLines(expected));
     }
 
     // ---- Validation in the window ----
