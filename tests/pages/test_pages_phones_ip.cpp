@@ -24,6 +24,7 @@
 #include "ui/pages/page_zv4.h"
 #include "widgets/grid/grid_editors.h"
 #include "widgets/grid/string_grid.h"
+#include "widgets/hints.h"
 #include "ui/pages/pages.h"
 #include "validation/validation.h"
 #include "widgets/row_layout.h"
@@ -195,14 +196,24 @@ private slots:
         QCOMPARE(x.Work().Get_WaitAnswer(), 61);
     }
 
-    void zv4Layout() {
+    // Every control lies inside its page; rows, grids and editors carry their hints.
+    void hintsAndLayout() {
         Window x;
-        x.Show(PageId::ZV4);
-        QWidget* tab = x.f->Tab(PageId::ZV4);
-        for (QWidget* w : tab->findChildren<QWidget*>()) {
-            const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
-            if (w->isVisibleTo(tab)) QVERIFY2(tab->rect().contains(r), qPrintable(w->objectName()));
+        for (PageId p : {PageId::SMS, PageId::SMSK, PageId::GSM, PageId::ZV4}) {
+            x.Show(p);
+            QWidget* tab = x.f->Tab(p);
+            for (QWidget* w : tab->findChildren<QWidget*>()) {
+                const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
+                if (w->isVisibleTo(tab)) QVERIFY2(tab->rect().contains(r), qPrintable(w->objectName()));
+            }
         }
+        const std::pair<const char*, int> hints[] = {
+            {"E_SMS_Name", 801}, {"L_SMS_Name_1", 801}, {"RB_SMS_ModeRezerv", 822}, {"G_SMS_ModeSMS", 830},
+            {"SG_SMS", 810}, {"SG_SMS_ME_Phone", 811}, {"SG_SMS_CB_Type", 812}, {"SG_SMSK", 910},
+            {"SG_SMSK_ME_Phone", 911}, {"SG_SMSK_CLB_Keys", 912}, {"CB_GSM_DataMode", 1011},
+            {"CB_GSM_Protocol", 1012}, {"SG_GSM_CB_Type", 1022}, {"E_ZV4_Ident", 1111}, {"L_ZV4_Key_1", 1112},
+            {"E_ZV4_Key4", 1112}, {"B_ZV4_KeyClear", 1114}, {"L_ZV4_Sec2", 1122}, {"UD_ZV4_NoAnswer", 1124}};
+        for (const auto& [name, key] : hints) QVERIFY2(HelpContext(x.W(name)) == key, name);
         // The second duty period stands on the line of the first.
         QCOMPARE(x.W("E_ZV4_Duty2")->y(), x.W("E_ZV4_Duty1")->y());
         QVERIFY(x.W("L_ZV4_Duty2_1")->x() > x.W("L_ZV4_Sec1")->x());
