@@ -1,7 +1,10 @@
 #include "ui/pages/pages.h"
 
+#include "ui/pages/page_485.h"
 #include "ui/pages/page_common.h"
+#include "ui/pages/page_gprs.h"
 #include "ui/pages/page_indic.h"
+#include "ui/pages/page_lan.h"
 #include "ui/pages/page_mode.h"
 
 namespace zavro::ui {
@@ -10,6 +13,9 @@ void RegisterPages(PageRegistry& registry) {
     registry.Register(PageId::Common, std::make_unique<CommonPage>());
     registry.Register(PageId::Mode, std::make_unique<ModePage>());
     registry.Register(PageId::Indic, std::make_unique<IndicPage>());
+    registry.Register(PageId::GPRS, std::make_unique<GprsPage>());
+    registry.Register(PageId::LAN, std::make_unique<LanPage>());
+    registry.Register(PageId::P485, std::make_unique<P485Page>());
 }
 
 } // namespace zavro::ui
