@@ -11,6 +11,7 @@
 #include "validation/validation.h"
 #include "widgets/caption_group_box.h"
 #include "widgets/hints.h"
+#include "widgets/ipv4_edit.h"
 #include "widgets/look.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_mode.h"
@@ -192,7 +193,7 @@ void GprsPage::Create(TFormMain& form, QWidget* tab) {
                 QObject::connect(radio, &QRadioButton::toggled, radio, [this, k](bool checked) {
                     if (checked && !redrawing_) ServerRadioClick(k + 1);
                 });
-            for (QLineEdit* e : {c.ipEdit, c.nameEdit})
+            for (QLineEdit* e : {static_cast<QLineEdit*>(c.ipEdit), c.nameEdit})
                 QObject::connect(e, &QLineEdit::textEdited, e, [this] { Event_GPRS_ServerChange(); });
             QObject::connect(c.portEdit, &QLineEdit::textEdited, c.portEdit, [this] { Event_GPRS_PortChange(); });
         }
@@ -325,7 +326,7 @@ void GprsPage::Event_GPRS_ServerChange() {
     if (!b.equal) return;
     b.FollowAddresses();
     for (int k = 3; k < 6; ++k) {
-        server_[k].ipEdit->setText(Qs(b.servers[k].ip));
+        server_[k].ipEdit->SetAddress(Qs(b.servers[k].ip));
         server_[k].nameEdit->setText(Qs(b.servers[k].name));
     }
 }

@@ -10,6 +10,7 @@
 #include "model/device.h"
 #include "widgets/caption_group_box.h"
 #include "widgets/hints.h"
+#include "widgets/ipv4_edit.h"
 #include "widgets/look.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_mode.h"
@@ -269,11 +270,11 @@ void LanPage::Show(const LanBinding& b) {
     redrawing_ = true;
     (b.mode == 2 ? RB_LAN_WIFI : b.mode == 1 ? RB_LAN_ETH : RB_LAN_OFF)->setChecked(true);
     E_LAN_Eth_MAC->setText(Qs(b.mac));
-    E_LAN_IP->setText(Qs(b.ip));
-    E_LAN_Mask->setText(Qs(b.mask));
-    E_LAN_GateWay->setText(Qs(b.gateway));
+    E_LAN_IP->SetAddress(Qs(b.ip));
+    E_LAN_Mask->SetAddress(Qs(b.mask));
+    E_LAN_GateWay->SetAddress(Qs(b.gateway));
     (b.dhcp ? RB_LAN_DHCP : RB_LAN_StaticIP)->setChecked(true);
-    E_LAN_DNS->setText(Qs(b.dns));
+    E_LAN_DNS->SetAddress(Qs(b.dns));
     (b.dnsAuto ? RB_LAN_DNS_Auto : RB_LAN_DNS_Manual)->setChecked(true);
     for (int n = 0; n < 3; ++n) ShowServerRow(server_[n], b.servers[n]);
     redrawing_ = false;
@@ -284,11 +285,11 @@ LanBinding LanPage::Read() const {
     b.mode = RB_LAN_WIFI->isChecked() ? 2 : RB_LAN_ETH->isChecked() ? 1 : 0;
     b.mac = Ss(E_LAN_Eth_MAC->text());
     b.dhcp = RB_LAN_DHCP->isChecked();
-    b.ip = Ss(E_LAN_IP->displayText());
-    b.mask = Ss(E_LAN_Mask->displayText());
-    b.gateway = Ss(E_LAN_GateWay->displayText());
+    b.ip = Ss(E_LAN_IP->Address());
+    b.mask = Ss(E_LAN_Mask->Address());
+    b.gateway = Ss(E_LAN_GateWay->Address());
     b.dnsAuto = RB_LAN_DNS_Auto->isChecked();
-    b.dns = Ss(E_LAN_DNS->displayText());
+    b.dns = Ss(E_LAN_DNS->Address());
     for (int n = 0; n < 3; ++n) b.servers[n] = ReadServerRow(server_[n]);
     return b;
 }

@@ -22,6 +22,7 @@ class QRadioButton;
 namespace zavro::ui {
 
 class CaptionGroupBox;
+class TIpv4Edit;
 
 // Every enabled state, visibility and caption colour of the Ethernet page.
 struct LanEnabling {
@@ -94,15 +95,15 @@ private:
     QRadioButton* RB_LAN_DHCP = nullptr;
     QRadioButton* RB_LAN_StaticIP = nullptr;
     QLabel* L_LAN_IP = nullptr;
-    QLineEdit* E_LAN_IP = nullptr;
+    TIpv4Edit* E_LAN_IP = nullptr;
     QLabel* L_LAN_Mask = nullptr;
-    QLineEdit* E_LAN_Mask = nullptr;
+    TIpv4Edit* E_LAN_Mask = nullptr;
     QLabel* L_LAN_GateWay = nullptr;
-    QLineEdit* E_LAN_GateWay = nullptr;
+    TIpv4Edit* E_LAN_GateWay = nullptr;
     CaptionGroupBox* GB_LAN_DNS = nullptr;
     QRadioButton* RB_LAN_DNS_Auto = nullptr;
     QRadioButton* RB_LAN_DNS_Manual = nullptr;
-    QLineEdit* E_LAN_DNS = nullptr;
+    TIpv4Edit* E_LAN_DNS = nullptr;
     CaptionGroupBox* GB_LAN_WiFi = nullptr;
     QLabel* L_LAN_WiFi_Name = nullptr;
     QLineEdit* E_LAN_WiFi_Name = nullptr;

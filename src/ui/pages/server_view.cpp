@@ -10,7 +10,7 @@
 
 #include "widgets/hints.h"
 #include "widgets/look.h"
-#include "ui/pages/page_indic.h"
+#include "widgets/ipv4_edit.h"
 #include "ui/pages/page_parts.h"
 
 namespace zavro::ui {
@@ -38,10 +38,9 @@ int RowHeight(const QWidget* page) {
     return std::max(probe.sizeHint().height(), page->fontMetrics().height() + 6);
 }
 
-QLineEdit* MakeIPv4Edit(QWidget* parent, const QString& name) {
-    auto* edit = new QLineEdit(parent);
+TIpv4Edit* MakeIPv4Edit(QWidget* parent, const QString& name) {
+    auto* edit = new TIpv4Edit(parent);
     edit->setObjectName(name);
-    edit->setInputMask(QString::fromLatin1(kTrapAddressMask));
     return edit;
 }
 
@@ -84,7 +83,7 @@ int PlaceServerRow(const ServerRowControls& c, int left, int top, int width) {
 
 void ShowServerRow(const ServerRowControls& c, const ServerRow& row) {
     (row.dns ? c.dns : c.ip)->setChecked(true);
-    c.ipEdit->setText(Qs(row.ip));
+    c.ipEdit->SetAddress(Qs(row.ip));
     c.nameEdit->setText(Qs(row.name));
     SetNumberText(c.portEdit, row.port);
 }
@@ -92,8 +91,7 @@ void ShowServerRow(const ServerRowControls& c, const ServerRow& row) {
 ServerRow ReadServerRow(const ServerRowControls& c) {
     ServerRow row;
     row.dns = !c.ip->isChecked(); // the address is the IP edit's only with "IP" selected
-    // The shown text keeps every position of the address.
-    row.ip = Ss(c.ipEdit->displayText());
+    row.ip = Ss(c.ipEdit->Address());
     row.name = Ss(c.nameEdit->text());
     row.port = Ss(c.portEdit->text());
     return row;

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace zavro::ui {
 
+class TIpv4Edit;
+
 // The caption colours of a group in use and of one out of use.
 enum class CaptionColor { Maroon, Grey };
 QColor ColorOf(CaptionColor color);
@@ -24,7 +26,7 @@ QColor ColorOf(CaptionColor color);
 struct ServerRowControls {
     QRadioButton* ip = nullptr;      // RB_<page>_IP_Server<n>
     QRadioButton* dns = nullptr;     // RB_<page>_DNS_Server<n>
-    QLineEdit* ipEdit = nullptr;     // E_<page>_IP_Server<n>
+    TIpv4Edit* ipEdit = nullptr;     // E_<page>_IP_Server<n>
     QLineEdit* nameEdit = nullptr;   // E_<page>_DNS_Server<n>
     QLabel* portLabel = nullptr;     // L_<page>_Port<n> "UDP-порт"
     QLineEdit* portEdit = nullptr;   // E_<page>_Port<n>
@@ -51,8 +53,8 @@ int PlaceServerRow(const ServerRowControls& c, int left, int top, int width);
 void ShowServerRow(const ServerRowControls& c, const ServerRow& row);
 ServerRow ReadServerRow(const ServerRowControls& c);
 
-// The IPv4 edit of an address: four groups of three digits.
-QLineEdit* MakeIPv4Edit(QWidget* parent, const QString& name);
+// The IPv4 edit of an address, named.
+TIpv4Edit* MakeIPv4Edit(QWidget* parent, const QString& name);
 
 QRadioButton* MakeRadio(QWidget* parent, const QString& name, const QString& caption, int hintKey);
 // The width a radio button needs for its caption.
