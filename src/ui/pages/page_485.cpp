@@ -49,7 +49,7 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption, 
 
 void P485Page::Create(TFormMain&, QWidget* tab) {
     const int h = RowHeight(tab);
-    const int title = tab->fontMetrics().height() + 4;
+    const int title = tab->fontMetrics().height() + 8;
 
     // The radio channel: the box with its caption, then the sending mode.
     CB_485_Tinmar_Active = MakeCheck(tab, "CB_485_Tinmar_Active", QStringLiteral("Радиоканал \"ТинМар\""), 1401);

@@ -185,7 +185,7 @@ void GprsPage::Create(TFormMain& form, QWidget* tab) {
             const ServerRowControls c = MakeServerRow(GB_GPRS_Server[k], QStringLiteral("GPRS"), kn,
                                                       {1222, 1223, 1224});
             server_[k] = c;
-            const int title = GB_GPRS_Server[k]->fontMetrics().height() + 2;
+            const int title = GB_GPRS_Server[k]->fontMetrics().height() + 6;
             const int height = title + PlaceServerRow(c, 6, title, kColumn - 24) + 6;
             GB_GPRS_Server[k]->setGeometry(6, inner, kColumn - 12, height);
             inner += height + 2;

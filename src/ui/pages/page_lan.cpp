@@ -116,7 +116,7 @@ int CaptionWidth(std::initializer_list<const QLabel*> labels) {
 void LanPage::Create(TFormMain& form, QWidget* tab) {
     form_ = &form;
     const int h = RowHeight(tab);
-    const int title = tab->fontMetrics().height() + 4;
+    const int title = tab->fontMetrics().height() + 8;
 
     // The mode radios along the top.
     auto* modes = new QButtonGroup(tab);
