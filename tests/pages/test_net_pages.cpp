@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "model/command_table.h"
+#include "format/writer.h"
 #include "model/device.h"
 #include "ui/document_ops.h"
 #include "ui/mainwindow.h"
@@ -364,6 +365,88 @@ private slots:
                 }
             }
         }
+    }
+
+    // Values in the form the pages store them, opened and saved untouched
+    // through every page of the window: the lines written are the same.
+    void openedAndSavedUnchanged_data() {
+        QTest::addColumn<Setup>("setup");
+        const auto row = [](const char* name, Setup s) { QTest::newRow(name) << s; };
+        row("access texts", [](T_Command_DEVICE& d) {
+            std::string bytes;
+            for (int c = 1; c < 256; ++c)
+                if (c != '.' && c != ';' && c != '$' && c != '\r' && c != '\n') bytes += static_cast<char>(c);
+            d.Set_GprsAPN(1, bytes);
+            d.Set_GprsLogin(2, " a,b\t ");
+            d.Set_GprsPassword(1, std::string(30, 'p'));
+        });
+        row("servers", [](T_Command_DEVICE& d) {
+            d.Set_GprsActive(true);
+            const char* a[6] = {"010,000,000,001", "\xF1\xE5\xF0\xE2\xE5\xF0,\xF0\xF4", "a b,c",
+                                "999,999,999,999", "srv,example,ru", "000,000,000,000"};
+            const int ports[6] = {-1, 0, 65535, 99999, 1, 10001};
+            for (int k = 0; k < 6; ++k) {
+                d.Set_GprsServer(k / 3 + 1, k % 3 + 1, a[k]);
+                d.Set_GprsPort(k / 3 + 1, k % 3 + 1, ports[k]);
+                if (k < 3) {
+                    d.Set_LanServer(k + 1, a[k + 3]);
+                    d.Set_LanPort(k + 1, ports[k]);
+                }
+            }
+        });
+        row("equal servers, GPRS off", [](T_Command_DEVICE& d) {
+            d.Set_GprsActive(false);
+            for (int n = 1; n <= 3; ++n)
+                for (int s = 1; s <= 2; ++s) {
+                    d.Set_GprsServer(s, n, "name" + std::to_string(n) + ",ru");
+                    d.Set_GprsPort(s, n, 7000 + n);
+                }
+        });
+        row("Ethernet, static", [](T_Command_DEVICE& d) {
+            d.Set_LanMode(1);
+            d.Set_LanIP("000,000,000,000");
+            d.Set_LanMask("255,255,255,000");
+            d.Set_LanGateway("999,000,000,001");
+            d.Set_LanDNS("008,008,004,004");
+            d.Commands(K_MacAddress)[0].Text1 = "xyz";
+        });
+        row("Wi-Fi, zero mask", [](T_Command_DEVICE& d) {
+            d.Set_LanMode(2);
+            d.Set_LanIP("192,168,001,005");
+            d.Set_LanGateway("192,168,001,001");
+        });
+        row("extensions", [](T_Command_DEVICE& d) {
+            d.Set_RadioEnable(true);
+            d.Set_RadioDouble(false);
+            d.Set_ModuleUS18(true);
+        });
+    }
+    void openedAndSavedUnchanged() {
+        QFETCH(Setup, setup);
+        Window x;
+        T_Command_DEVICE& d = x.Work();
+        const std::string zeros = "000,000,000,000";
+        d.Set_TrapAddress(zeros);
+        for (int n = 1; n <= 3; ++n) {
+            d.Set_GprsServer(1, n, zeros);
+            d.Set_GprsServer(2, n, zeros);
+            d.Set_LanServer(n, zeros);
+        }
+        d.Set_LanIP(zeros);
+        d.Set_LanMask(zeros);
+        d.Set_LanGateway(zeros);
+        d.Set_LanDNS(zeros);
+        setup(d);
+        std::vector<std::string> opened;
+        WriteConfiguration(d, opened);
+        x.f->Redraw_All();
+        for (int i = 0; i < kEditorPageCount; ++i) x.Show(static_cast<PageId>(i));
+        x.f->UnLoad_All();
+        std::vector<std::string> saved;
+        WriteConfiguration(d, saved);
+        QCOMPARE(saved.size(), opened.size());
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            QCOMPARE(QByteArray::fromStdString(saved[i]), QByteArray::fromStdString(opened[i]));
     }
 
     // ---- Validation through the window ----
