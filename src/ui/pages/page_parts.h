@@ -11,11 +11,14 @@
 // The helpers below are the pieces the views and bindings share.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
+#include "model/sets.h"
 #include "widgets/grid/key_filters.h"
 
 class QLineEdit;
@@ -25,6 +28,11 @@ namespace zavro::ui {
 
 struct PageRow;
 class TUpDown;
+class TFormMain;
+namespace grid {
+class GridEditor;
+class TStringGrid;
+} // namespace grid
 
 // ---- Plain values ----------------------------------------------------------
 
@@ -87,5 +95,32 @@ void ShowField(QLineEdit* edit, TUpDown* upDown, const UpDownField& field);
 // the user types, not the stored value (a port of -1 stays -1).
 void SetNumberText(QLineEdit* edit, const std::string& text);
 void ReadField(const QLineEdit* edit, UpDownField& field);
+
+// ---- Grids ----------------------------------------------------------------
+
+// A page's string grid: its name, its size (the title row and the number
+// column counted), the column titles, the numbers of its rows and its hint.
+grid::TStringGrid* MakeGrid(QWidget* parent, const char* name, int rows, int columns,
+                            const QStringList& titles, int hintKey);
+// Keeps a grid exactly as high as its rows, or, when they do not fit above
+// the bottom of its page less margin pixels, shortened with a scroll bar,
+// whenever the page changes its size; its columns fitted as
+// TStringGrid::FitColumns says.
+void FitGridToPage(grid::TStringGrid* grid, QWidget* page, int margin, int restColumn,
+                   const std::map<int, int>& widths = {});
+
+// What a closing editor holds: the selected item of a pop-up list (from 0;
+// -1 for another editor), the number of a digit edit ("0" when empty), the
+// partitions ticked in a check list (item k is partition k + 1).
+int SelectedItem(const grid::GridEditor& editor);
+int EditorNumber(const grid::GridEditor& editor);
+PartSet TickedParts(const grid::GridEditor& editor);
+// The screen text of a text editor.
+std::string EditorText(const grid::GridEditor& editor);
+
+// A control of a page that follows none of the window's conventions: it has
+// no enter handler, so entering it neither lights it up nor makes it the
+// page's remembered control (the key grid and its clearing list).
+void NoEnterHandler(TFormMain& form, QWidget* control);
 
 } // namespace zavro::ui

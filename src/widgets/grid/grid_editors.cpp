@@ -281,7 +281,9 @@ TGridCheckList::TGridCheckList(QTableWidget* grid)
     : QListWidget(EditorParent(grid)), GridEditor(EditorKind::CheckList, grid) {
     hide();
     QFont f = font();
-    f.setPointSizeF(grid->font().pointSizeF());
+    // The grid's size, in points or in pixels as the grid's font gives it.
+    if (grid->font().pointSizeF() > 0) f.setPointSizeF(grid->font().pointSizeF());
+    else if (grid->font().pixelSize() > 0) f.setPixelSize(grid->font().pixelSize());
     f.setBold(grid->font().bold());
     f.setItalic(grid->font().italic());
     setFont(f);
@@ -530,19 +532,30 @@ void TFormLB::hideEvent(QHideEvent* event) {
 
 void TFormLB::ShowItemHint() {
     const int i = SelectedIndex();
-    const QString hint = i >= 0 ? SplitItem(ItemText(i)).hint : QString();
+    // The description's lines are separated by CR.
+    const QString hint = i >= 0 ? SplitItem(ItemText(i)).hint.replace(QLatin1Char('\r'), QLatin1Char('\n')) : QString();
     if (!isVisible() || hint.isEmpty() || HintsHiddenByUser()) {
         hint_->hide();
         return;
     }
     hint_->setText(hint);
+    // The word-wrapped text at most four times as wide as the list, and no
+    // wider than the screen leaves right of the list; 6 pixels across and 2
+    // down around it, inside the window's frame.
+    const int left = geometry().right() + 1;
+    const int extraWidth = 6 + 2 * hint_->frameWidth();
+    int maxWidth = 4 * list_->width();
+    if (const QScreen* screen = grid_ != nullptr ? grid_->screen() : nullptr)
+        maxWidth = std::min(maxWidth, screen->availableGeometry().right() + 1 - left - extraWidth);
+    maxWidth = std::max(maxWidth, 40);
     const QFontMetrics fm(hint_->font());
-    const QRect text = fm.boundingRect(QRect(0, 0, 4 * list_->width(), 100000),
+    const QRect text = fm.boundingRect(QRect(0, 0, maxWidth, 100000),
                                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, hint);
-    const QSize size(text.width() + 6, text.height() + 2);
+    const int width = text.width() + extraWidth;
+    const QSize size(width, std::max(hint_->heightForWidth(width), text.height() + 2 + 2 * hint_->frameWidth()));
     const QRect item = list_->visualRect(list_->model()->index(i, 0));
     const QPoint middle = list_->viewport()->mapToGlobal(QPoint(0, item.center().y()));
-    hint_->setGeometry(QRect(QPoint(geometry().right() + 1, middle.y()), size));
+    hint_->setGeometry(QRect(QPoint(left, middle.y()), size));
     hint_->show();
     hint_->raise();
 }
