@@ -210,6 +210,48 @@ PartSet TickedParts(const grid::GridEditor& editor) {
 
 std::string EditorText(const grid::GridEditor& editor) { return Ss(editor.Value()); }
 
+void CutOffGrid(grid::TStringGrid* grid) {
+    if (grid == nullptr) return;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        for (grid::EditorKind kind : {grid::EditorKind::PhoneEdit, grid::EditorKind::DigitEdit,
+                                      grid::EditorKind::HexEdit, grid::EditorKind::TextEdit,
+                                      grid::EditorKind::CheckList, grid::EditorKind::PopupList}) {
+            if (grid::GridEditor* e = grid::SG_Edit_Get(kind, grid, column)) {
+                e->OnCommit = nullptr;
+                e->OnEnter = nullptr;
+                e->OnExit = nullptr;
+            }
+        }
+        grid->SetTextPainter(column, nullptr);
+    }
+    grid->SetRowColour(nullptr);
+}
+
+namespace {
+
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* page, std::function<void()> action) : QObject(page), action_(std::move(action)) {
+        page->installEventFilter(this);
+        action_();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+QObject* WhenResized(QWidget* page, std::function<void()> action) {
+    return new ResizeWatch(page, std::move(action));
+}
+
 void NoEnterHandler(TFormMain& form, QWidget* control) {
     // Marked as bound, so that the window's binding of the page passes it
     // by, and then freed of the window's handlers.

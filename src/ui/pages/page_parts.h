@@ -11,6 +11,7 @@
 // The helpers below are the pieces the views and bindings share.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "widgets/grid/key_filters.h"
 
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace zavro::ui {
@@ -117,6 +119,14 @@ int EditorNumber(const grid::GridEditor& editor);
 PartSet TickedParts(const grid::GridEditor& editor);
 // The screen text of a text editor.
 std::string EditorText(const grid::GridEditor& editor);
+
+// Cuts a grid off from its page: the handlers of its editors, its row
+// colour rule and its text painters (the window's widgets outlive its pages).
+void CutOffGrid(grid::TStringGrid* grid);
+
+// Runs action whenever a page changes its size (and once now); returns the
+// watching object (a child of the page), which ends the watch when deleted.
+QObject* WhenResized(QWidget* page, std::function<void()> action);
 
 // A control of a page that follows none of the window's conventions: it has
 // no enter handler, so entering it neither lights it up nor makes it the

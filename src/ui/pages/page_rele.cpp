@@ -116,6 +116,8 @@ constexpr int kLeft = 8;
 constexpr int kWidth = 700;
 } // namespace
 
+RelePage::~RelePage() { CutOffGrid(SG_Reles); }
+
 void RelePage::Create(TFormMain& form, QWidget* tab) {
     using namespace grid;
     form_ = &form;

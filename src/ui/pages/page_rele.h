@@ -8,10 +8,13 @@
 #include <array>
 #include <string>
 
+#include <QPointer>
+
 #include "model/sets.h"
 #include "ui/page.h"
 #include "ui/pages/page_parts.h"
 #include "widgets/grid/grid_logic.h"
+#include "widgets/grid/string_grid.h"
 
 class QCheckBox;
 
@@ -67,6 +70,8 @@ struct ReleBinding {
 
 class RelePage : public EditorPage {
 public:
+    // The window's widgets outlive its pages: the grid's handlers are cut off.
+    ~RelePage() override;
     void Create(TFormMain& form, QWidget* tab) override;
     void Redraw(T_Command_DEVICE& work) override;
     void UnLoad(T_Command_DEVICE& work) override;
@@ -86,7 +91,7 @@ private:
     ReleBinding binding_;
     QCheckBox* CB_Rele_ActiveKTS = nullptr;
     QCheckBox* CB_Rele_ActiveTamper = nullptr;
-    grid::TStringGrid* SG_Reles = nullptr;
+    QPointer<grid::TStringGrid> SG_Reles;
 };
 
 } // namespace zavro::ui

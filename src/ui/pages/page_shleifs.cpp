@@ -123,6 +123,8 @@ constexpr int kWidth = 700;
 constexpr int kPartitions = 16;
 } // namespace
 
+ShleifsPage::~ShleifsPage() { CutOffGrid(SG_Shleifs); }
+
 void ShleifsPage::Create(TFormMain& form, QWidget* tab) {
     using namespace grid;
     form_ = &form;

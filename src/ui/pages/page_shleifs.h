@@ -8,9 +8,12 @@
 #include <array>
 #include <string>
 
+#include <QPointer>
+
 #include "ui/page.h"
 #include "ui/pages/page_parts.h"
 #include "widgets/grid/grid_logic.h"
+#include "widgets/grid/string_grid.h"
 #include "widgets/row_layout.h"
 
 class QCheckBox;
@@ -68,6 +71,8 @@ struct ShleifsBinding {
 
 class ShleifsPage : public EditorPage {
 public:
+    // The window's widgets outlive its pages: the grid's handlers are cut off.
+    ~ShleifsPage() override;
     void Create(TFormMain& form, QWidget* tab) override;
     void Redraw(T_Command_DEVICE& work) override;
     void UnLoad(T_Command_DEVICE& work) override;
@@ -89,7 +94,7 @@ private:
     QCheckBox* CB_Shleif_EnterEnable = nullptr;
     QLineEdit* E_Shleif_ExitDelay = nullptr;
     TUpDown* UD_Shleif_ExitDelay = nullptr;
-    grid::TStringGrid* SG_Shleifs = nullptr;
+    QPointer<grid::TStringGrid> SG_Shleifs;
 };
 
 } // namespace zavro::ui

@@ -2,6 +2,7 @@
 
 #include "ui/pages/page_common.h"
 #include "ui/pages/page_indic.h"
+#include "ui/pages/page_keys.h"
 #include "ui/pages/page_mode.h"
 #include "ui/pages/page_rele.h"
 #include "ui/pages/page_shleifs.h"
@@ -14,6 +15,7 @@ void RegisterPages(PageRegistry& registry) {
     registry.Register(PageId::Indic, std::make_unique<IndicPage>());
     registry.Register(PageId::Shleifs, std::make_unique<ShleifsPage>());
     registry.Register(PageId::Rele, std::make_unique<RelePage>());
+    registry.Register(PageId::Keys, std::make_unique<KeysPage>());
 }
 
 } // namespace zavro::ui

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QHash>
+
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
@@ -26,11 +28,23 @@ namespace {
 const T_Command_DEVICE* g_device = nullptr;
 std::function<void()> g_hideMessage;
 
+class GridContext;
+
+// The context of each grid, found without searching the grid's children
+// (a page's Redraw binds a thousand cells at a time).
+QHash<const QTableWidget*, GridContext*>& Contexts() {
+    static QHash<const QTableWidget*, GridContext*> contexts;
+    return contexts;
+}
+
 // What a grid keeps about its editors.
 class GridContext : public QObject {
 public:
+    ~GridContext() override { Contexts().remove(grid_); }
+
     explicit GridContext(QTableWidget* grid) : QObject(grid), grid_(grid) {
         setObjectName(QStringLiteral("zavroGridContext"));
+        Contexts().insert(grid, this);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->installEventFilter(this);
         connect(grid, &QTableWidget::cellDoubleClicked, this, [grid](int, int) { SG_DblClick(grid); });
@@ -76,8 +90,7 @@ private:
 
 GridContext* Context(QTableWidget* grid) {
     if (grid == nullptr) return nullptr;
-    return grid->findChild<GridContext*>(QStringLiteral("zavroGridContext"),
-                                         Qt::FindDirectChildrenOnly);
+    return Contexts().value(grid, nullptr);
 }
 
 GridContext* EnsureContext(QTableWidget* grid) {
@@ -612,12 +625,24 @@ TGridCheckList* SG_Create_CheckListBox(QTableWidget* grid, EditorList* list, int
 
 void SG_Edit_Enable(std::optional<EditorKind> kind, QTableWidget* grid, int row, int column) {
     GridContext* c = EnsureContext(grid);
-    c->active.erase({row, column});
-    if (!kind) return;
-    auto it = c->columns.find(column);
-    if (it == c->columns.end()) return;
-    if (auto i = ChooseEditor(c->Template(column), kind))
-        c->active[{row, column}] = it->second.editors[static_cast<std::size_t>(*i)];
+    // The choice of ChooseEditor, made on the column's editors themselves.
+    GridEditor* chosen = nullptr;
+    if (kind) {
+        if (auto it = c->columns.find(column); it != c->columns.end() && !it->second.editors.empty()) {
+            const GridContext::Column& col = it->second;
+            if (!col.isList) {
+                chosen = col.editors.front();
+            } else {
+                for (GridEditor* e : col.editors)
+                    if (e->Kind() == *kind) {
+                        chosen = e;
+                        break;
+                    }
+            }
+        }
+    }
+    if (chosen != nullptr) c->active[{row, column}] = chosen;
+    else c->active.erase({row, column});
 }
 
 GridEditor* SG_Edit_Get(EditorKind kind, QTableWidget* grid, int column) {
