@@ -77,10 +77,14 @@ void ShleifsBinding::Shleifs_SaveType(T_Command_DEVICE& work, int i, int code) {
         r.part.clear();
         r.partEditor = false;
     } else {
-        if (work.Get_ShleifPart(i) == 0) work.Set_ShleifPart(i, 1);
-        // The partition the loop is in: 1 when it was in none (a loop that
-        // keeps its partition shows it, even when its cell was empty before).
-        r.part = NumberText(work.Get_ShleifPart(i));
+        // A loop in no partition goes into partition 1; a loop that keeps
+        // its partition shows it, even when its cell was empty before.
+        int part = work.Get_ShleifPart(i);
+        if (part == 0) {
+            work.Set_ShleifPart(i, 1);
+            part = 1;
+        }
+        r.part = NumberText(part);
         r.partEditor = true;
     }
 }
