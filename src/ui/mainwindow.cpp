@@ -889,8 +889,10 @@ void TFormMain::ShowCellMessage(QTableWidget* grid, int row, int column, const Q
     if (ST_MessText->parentWidget() != parent) ST_MessText->setParent(parent);
     QRect cell = grid->visualRect(grid->model()->index(row, column));
     cell.moveTopLeft(parent->mapFromGlobal(grid->viewport()->mapToGlobal(cell.topLeft())) + QPoint(1, 1));
+    // The grid's font one point smaller, whether it is given in points or pixels.
     QFont f = grid->font();
     if (f.pointSizeF() > 1) f.setPointSizeF(f.pointSizeF() - 1);
+    else if (f.pixelSize() > 1) f.setPixelSize(std::max(1, f.pixelSize() - qRound(grid->logicalDpiY() / 72.0)));
     ST_MessText->setFont(f);
     ST_MessText->setText(text);
     ST_MessText->setGeometry(cell);

@@ -189,6 +189,11 @@ private slots:
         QTest::keyClick(f.grid, Qt::Key_Right);
         QCOMPARE(f.grid->currentRow(), 2);
         QCOMPARE(f.grid->currentColumn(), 2);
+        // Typed characters are no search (column 3 holds "4" in row 4).
+        QTest::keyClick(f.grid, Qt::Key_Right);
+        QTest::keyClicks(f.grid, "4");
+        QCOMPARE(f.grid->currentRow(), 2);
+        QCOMPARE(f.grid->currentColumn(), 3);
         // A click on the number column changes nothing; on an item cell it selects.
         const auto centre = [&](int r, int c) { return f.grid->visualRect(f.grid->model()->index(r, c)).center(); };
         QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, centre(4, 0));

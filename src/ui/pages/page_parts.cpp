@@ -12,6 +12,9 @@
 #include <QSignalBlocker>
 
 #include "model/cp1251.h"
+#include "ui/mainwindow.h"
+#include "widgets/grid/grid_editors.h"
+#include "widgets/grid/string_grid.h"
 #include "widgets/hints.h"
 #include "widgets/row_layout.h"
 
@@ -140,5 +143,120 @@ void SetNumberText(QLineEdit* edit, const std::string& text) {
 }
 
 void ReadField(const QLineEdit* edit, UpDownField& field) { field.text = Ss(edit->text()); }
+
+grid::TStringGrid* MakeGrid(QWidget* parent, const char* name, int rows, int columns,
+                            const QStringList& titles, int hintKey) {
+    auto* g = new grid::TStringGrid(rows, columns, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->SetHeaders(titles);
+    g->NumberRows();
+    SetControlHint(g, hintKey);
+    return g;
+}
+
+namespace {
+
+class GridFit : public QObject {
+public:
+    GridFit(grid::TStringGrid* grid, QWidget* page, int margin, int restColumn, std::map<int, int> widths)
+        : QObject(grid), grid_(grid), margin_(margin), rest_(restColumn), widths_(std::move(widths)) {
+        page->installEventFilter(this);
+        Fit(page->height());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) Fit(static_cast<QWidget*>(watched)->height());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit(int pageHeight) {
+        grid_->FitHeight(std::max(pageHeight - grid_->y() - margin_, 3 * grid_->DefaultRowHeight()));
+        grid_->FitColumns(rest_, widths_);
+    }
+
+    grid::TStringGrid* grid_;
+    int margin_;
+    int rest_;
+    std::map<int, int> widths_;
+};
+
+} // namespace
+
+void FitGridToPage(grid::TStringGrid* grid, QWidget* page, int margin, int restColumn,
+                   const std::map<int, int>& widths) {
+    new GridFit(grid, page, margin, restColumn, widths);
+}
+
+int SelectedItem(const grid::GridEditor& editor) {
+    const auto* list = dynamic_cast<const grid::TFormLB*>(&editor);
+    return list != nullptr ? list->SelectedIndex() : -1;
+}
+
+int EditorNumber(const grid::GridEditor& editor) {
+    return NumberOf(Ss(editor.Value())).value_or(0);
+}
+
+PartSet TickedParts(const grid::GridEditor& editor) {
+    PartSet parts;
+    if (const auto* list = dynamic_cast<const grid::TGridCheckList*>(&editor)) {
+        const std::vector<bool> checks = list->Checks();
+        for (std::size_t k = 0; k < checks.size() && k < 16; ++k)
+            if (checks[k]) parts.Insert(static_cast<int>(k) + 1);
+    }
+    return parts;
+}
+
+std::string EditorText(const grid::GridEditor& editor) { return Ss(editor.Value()); }
+
+void CutOffGrid(grid::TStringGrid* grid) {
+    if (grid == nullptr) return;
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        for (grid::EditorKind kind : {grid::EditorKind::PhoneEdit, grid::EditorKind::DigitEdit,
+                                      grid::EditorKind::HexEdit, grid::EditorKind::TextEdit,
+                                      grid::EditorKind::CheckList, grid::EditorKind::PopupList}) {
+            if (grid::GridEditor* e = grid::SG_Edit_Get(kind, grid, column)) {
+                e->OnCommit = nullptr;
+                e->OnEnter = nullptr;
+                e->OnExit = nullptr;
+            }
+        }
+        grid->SetTextPainter(column, nullptr);
+    }
+    grid->SetRowColour(nullptr);
+}
+
+namespace {
+
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* page, std::function<void()> action) : QObject(page), action_(std::move(action)) {
+        page->installEventFilter(this);
+        action_();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+QObject* WhenResized(QWidget* page, std::function<void()> action) {
+    return new ResizeWatch(page, std::move(action));
+}
+
+void NoEnterHandler(TFormMain& form, QWidget* control) {
+    // Marked as bound, so that the window's binding of the page passes it
+    // by, and then freed of the window's handlers.
+    form.BindControl(control, std::nullopt);
+    control->removeEventFilter(&form);
+}
 
 } // namespace zavro::ui

@@ -11,20 +11,30 @@
 // The helpers below are the pieces the views and bindings share.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
+#include "model/sets.h"
 #include "widgets/grid/key_filters.h"
 
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace zavro::ui {
 
 struct PageRow;
 class TUpDown;
+class TFormMain;
+namespace grid {
+class GridEditor;
+class TStringGrid;
+} // namespace grid
 
 // ---- Plain values ----------------------------------------------------------
 
@@ -87,5 +97,40 @@ void ShowField(QLineEdit* edit, TUpDown* upDown, const UpDownField& field);
 // the user types, not the stored value (a port of -1 stays -1).
 void SetNumberText(QLineEdit* edit, const std::string& text);
 void ReadField(const QLineEdit* edit, UpDownField& field);
+
+// ---- Grids ----------------------------------------------------------------
+
+// A page's string grid: its name, its size (the title row and the number
+// column counted), the column titles, the numbers of its rows and its hint.
+grid::TStringGrid* MakeGrid(QWidget* parent, const char* name, int rows, int columns,
+                            const QStringList& titles, int hintKey);
+// Keeps a grid exactly as high as its rows, or, when they do not fit above
+// the bottom of its page less margin pixels, shortened with a scroll bar,
+// whenever the page changes its size; its columns fitted as
+// TStringGrid::FitColumns says.
+void FitGridToPage(grid::TStringGrid* grid, QWidget* page, int margin, int restColumn,
+                   const std::map<int, int>& widths = {});
+
+// What a closing editor holds: the selected item of a pop-up list (from 0;
+// -1 for another editor), the number of a digit edit ("0" when empty), the
+// partitions ticked in a check list (item k is partition k + 1).
+int SelectedItem(const grid::GridEditor& editor);
+int EditorNumber(const grid::GridEditor& editor);
+PartSet TickedParts(const grid::GridEditor& editor);
+// The screen text of a text editor.
+std::string EditorText(const grid::GridEditor& editor);
+
+// Cuts a grid off from its page: the handlers of its editors, its row
+// colour rule and its text painters (the window's widgets outlive its pages).
+void CutOffGrid(grid::TStringGrid* grid);
+
+// Runs action whenever a page changes its size (and once now); returns the
+// watching object (a child of the page), which ends the watch when deleted.
+QObject* WhenResized(QWidget* page, std::function<void()> action);
+
+// A control of a page that follows none of the window's conventions: it has
+// no enter handler, so entering it neither lights it up nor makes it the
+// page's remembered control (the key grid and its clearing list).
+void NoEnterHandler(TFormMain& form, QWidget* control);
 
 } // namespace zavro::ui

@@ -15,6 +15,7 @@
 #include "widgets/hints.h"
 #include "widgets/row_layout.h"
 #include "ui/mainwindow.h"
+#include "ui/pages/page_keys.h"
 #include "ui/pages/page_mode.h"
 #include "ui/pages/page_parts.h"
 
@@ -312,6 +313,9 @@ void SMSPage::UnLoad(T_Command_DEVICE& work) {
 // ---- SMS-К --------------------------------------------------------------------------------
 
 void SMSKPage::Create(TFormMain& form, QWidget* tab) {
+    // A key renamed on the Keys page shows its new caption in the key list.
+    if (KeysPage* keys = FindKeysPage(form))
+        keys->SetSmskKeyNameRedraw([this](int key) { SMSK_Redraw_KeyName(key); });
     form_ = &form;
     // Its rows are never coloured.
     SG_SMSK = MakePhoneGrid(tab, "SG_SMSK", 910, QStringLiteral("Номер телефона"),

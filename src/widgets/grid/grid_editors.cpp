@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <QHash>
+
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
@@ -26,11 +28,23 @@ namespace {
 const T_Command_DEVICE* g_device = nullptr;
 std::function<void()> g_hideMessage;
 
+class GridContext;
+
+// The context of each grid, found without searching the grid's children
+// (a page's Redraw binds a thousand cells at a time).
+QHash<const QTableWidget*, GridContext*>& Contexts() {
+    static QHash<const QTableWidget*, GridContext*> contexts;
+    return contexts;
+}
+
 // What a grid keeps about its editors.
 class GridContext : public QObject {
 public:
+    ~GridContext() override { Contexts().remove(grid_); }
+
     explicit GridContext(QTableWidget* grid) : QObject(grid), grid_(grid) {
         setObjectName(QStringLiteral("zavroGridContext"));
+        Contexts().insert(grid, this);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->installEventFilter(this);
         connect(grid, &QTableWidget::cellDoubleClicked, this, [grid](int, int) { SG_DblClick(grid); });
@@ -76,8 +90,7 @@ private:
 
 GridContext* Context(QTableWidget* grid) {
     if (grid == nullptr) return nullptr;
-    return grid->findChild<GridContext*>(QStringLiteral("zavroGridContext"),
-                                         Qt::FindDirectChildrenOnly);
+    return Contexts().value(grid, nullptr);
 }
 
 GridContext* EnsureContext(QTableWidget* grid) {
@@ -271,7 +284,9 @@ TGridCheckList::TGridCheckList(QTableWidget* grid)
     : QListWidget(EditorParent(grid)), GridEditor(EditorKind::CheckList, grid) {
     hide();
     QFont f = font();
-    f.setPointSizeF(grid->font().pointSizeF());
+    // The grid's size, in points or in pixels as the grid's font gives it.
+    if (grid->font().pointSizeF() > 0) f.setPointSizeF(grid->font().pointSizeF());
+    else if (grid->font().pixelSize() > 0) f.setPixelSize(grid->font().pixelSize());
     f.setBold(grid->font().bold());
     f.setItalic(grid->font().italic());
     setFont(f);
@@ -520,19 +535,30 @@ void TFormLB::hideEvent(QHideEvent* event) {
 
 void TFormLB::ShowItemHint() {
     const int i = SelectedIndex();
-    const QString hint = i >= 0 ? SplitItem(ItemText(i)).hint : QString();
+    // The description's lines are separated by CR.
+    const QString hint = i >= 0 ? SplitItem(ItemText(i)).hint.replace(QLatin1Char('\r'), QLatin1Char('\n')) : QString();
     if (!isVisible() || hint.isEmpty() || HintsHiddenByUser()) {
         hint_->hide();
         return;
     }
     hint_->setText(hint);
+    // The word-wrapped text at most four times as wide as the list, and no
+    // wider than the screen leaves right of the list; 6 pixels across and 2
+    // down around it, inside the window's frame.
+    const int left = geometry().right() + 1;
+    const int extraWidth = 6 + 2 * hint_->frameWidth();
+    int maxWidth = 4 * list_->width();
+    if (const QScreen* screen = grid_ != nullptr ? grid_->screen() : nullptr)
+        maxWidth = std::min(maxWidth, screen->availableGeometry().right() + 1 - left - extraWidth);
+    maxWidth = std::max(maxWidth, 40);
     const QFontMetrics fm(hint_->font());
-    const QRect text = fm.boundingRect(QRect(0, 0, 4 * list_->width(), 100000),
+    const QRect text = fm.boundingRect(QRect(0, 0, maxWidth, 100000),
                                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, hint);
-    const QSize size(text.width() + 6, text.height() + 2);
+    const int width = text.width() + extraWidth;
+    const QSize size(width, std::max(hint_->heightForWidth(width), text.height() + 2 + 2 * hint_->frameWidth()));
     const QRect item = list_->visualRect(list_->model()->index(i, 0));
     const QPoint middle = list_->viewport()->mapToGlobal(QPoint(0, item.center().y()));
-    hint_->setGeometry(QRect(QPoint(geometry().right() + 1, middle.y()), size));
+    hint_->setGeometry(QRect(QPoint(left, middle.y()), size));
     hint_->show();
     hint_->raise();
 }
@@ -589,12 +615,24 @@ TGridCheckList* SG_Create_CheckListBox(QTableWidget* grid, EditorList* list, int
 
 void SG_Edit_Enable(std::optional<EditorKind> kind, QTableWidget* grid, int row, int column) {
     GridContext* c = EnsureContext(grid);
-    c->active.erase({row, column});
-    if (!kind) return;
-    auto it = c->columns.find(column);
-    if (it == c->columns.end()) return;
-    if (auto i = ChooseEditor(c->Template(column), kind))
-        c->active[{row, column}] = it->second.editors[static_cast<std::size_t>(*i)];
+    // The choice of ChooseEditor, made on the column's editors themselves.
+    GridEditor* chosen = nullptr;
+    if (kind) {
+        if (auto it = c->columns.find(column); it != c->columns.end() && !it->second.editors.empty()) {
+            const GridContext::Column& col = it->second;
+            if (!col.isList) {
+                chosen = col.editors.front();
+            } else {
+                for (GridEditor* e : col.editors)
+                    if (e->Kind() == *kind) {
+                        chosen = e;
+                        break;
+                    }
+            }
+        }
+    }
+    if (chosen != nullptr) c->active[{row, column}] = chosen;
+    else c->active.erase({row, column});
 }
 
 GridEditor* SG_Edit_Get(EditorKind kind, QTableWidget* grid, int column) {

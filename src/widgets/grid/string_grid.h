@@ -110,6 +110,10 @@ public:
     // vertical scroll bar. Returns the height taken.
     int FitHeight(int maxHeight);
 
+    // Typed characters do not move the current cell (Enter and Space open
+    // its editor; other keys are not a search).
+    void keyboardSearch(const QString&) override {}
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent* event) override;
