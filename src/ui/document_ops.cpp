@@ -13,19 +13,19 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-#include "documents/logical_disks.h"
-#include "documents/mask.h"
-#include "documents/work_settings.h"
+#include "dialogs/logical_disks.h"
+#include "services/mask.h"
+#include "services/work_settings.h"
 #include "format/crypto_container.h"
 #include "format/reader.h"
 #include "format/text_buffer.h"
 #include "format/writer.h"
 #include "model/cp1251.h"
 #include "model/device.h"
-#include "ui/dialogs/error_message.h"
-#include "ui/dialogs/ok_message.h"
-#include "ui/dialogs/set_key_config.h"
-#include "ui/look.h"
+#include "widgets/messages/error_message.h"
+#include "widgets/messages/ok_message.h"
+#include "widgets/messages/set_key_config.h"
+#include "widgets/look.h"
 #include "ui/mainwindow.h"
 
 namespace zavro::ui {

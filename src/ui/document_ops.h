@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "documents/file_writer.h"
+#include "services/file_writer.h"
 #include "format/file_list.h"
 #include "validation/validation.h"
 

@@ -20,23 +20,23 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
-#include "documents/dialog_config.h"
-#include "documents/logical_disks.h"
-#include "documents/select_path_tree.h"
-#include "documents/settings_store.h"
-#include "documents/work_settings.h"
+#include "dialogs/dialog_config.h"
+#include "dialogs/logical_disks.h"
+#include "dialogs/select_path_tree.h"
+#include "services/settings_store.h"
+#include "services/work_settings.h"
 #include "format/lexer.h"
 #include "model/cp1251.h"
 #include "model/device.h"
-#include "ui/dialogs/error_message.h"
-#include "ui/dialogs/ok_message.h"
-#include "ui/dialogs/set_key_config.h"
+#include "widgets/messages/error_message.h"
+#include "widgets/messages/ok_message.h"
+#include "widgets/messages/set_key_config.h"
 #include "ui/document_ops.h"
-#include "ui/grid/grid_editors.h"
-#include "ui/hints.h"
-#include "ui/look.h"
-#include "ui/resources.h"
-#include "ui/row_layout.h"
+#include "widgets/grid/grid_editors.h"
+#include "widgets/hints.h"
+#include "widgets/look.h"
+#include "widgets/resources.h"
+#include "widgets/row_layout.h"
 
 namespace zavro::ui {
 
@@ -328,6 +328,7 @@ void TFormMain::FormCreate() {
     scratch_ = T_Command();
     // 2. The work settings; hints shown unless hidden by them.
     LoadWorkSettings(ParamWork);
+    SetHintsHiddenByUser(ParamWork.HideHint);
     SetApplicationHintsEnabled(!ParamWork.HideHint);
 
     PagesParam = new TPageControl(this);
@@ -492,8 +493,13 @@ void TFormMain::CreatePages() {
 }
 
 void TFormMain::FormDestroy() {
-    // The key reader is closed by its own unit; the list needs no unhooking
-    // (its header refuses dragging by its resize mode).
+    // The document operations go first: they watch the list's keys, and the
+    // list still sends events while the window's children are destroyed,
+    // when this window no longer exists. The key reader is closed by its own
+    // unit; the list needs no other unhooking (its header refuses dragging
+    // by its resize mode).
+    delete documents_;
+    documents_ = nullptr;
     grid::SG_Set_MessageHider(nullptr);
     grid::SG_Set_Device(nullptr);
 }

@@ -27,7 +27,7 @@
 #include <QWidget>
 
 #include "model/command.h"
-#include "ui/glyphs.h"
+#include "widgets/glyphs.h"
 #include "ui/page.h"
 
 namespace zavro {

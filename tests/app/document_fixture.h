@@ -18,15 +18,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "format/crypto_container.h"
 #include "format/writer.h"
 #include "model/cp1251.h"
 #include "model/device.h"
 #include "support/container_builder.h"
-#include "ui/dialogs/error_message.h"
-#include "ui/dialogs/ok_message.h"
-#include "ui/dialogs/set_key_config.h"
+#include "widgets/messages/error_message.h"
+#include "widgets/messages/ok_message.h"
+#include "widgets/messages/set_key_config.h"
 #include "ui/document_ops.h"
 #include "ui/mainwindow.h"
 #include "typing.h"
@@ -73,7 +75,10 @@ inline std::string Container(std::string_view text, std::string_view keyCp1251,
 // ---- Modal dialogs answered in turn ----
 
 // Each step waits for the next modal window and acts on it (it may record
-// what the window shows). Steps run from the window's own event loop.
+// what the window shows). Steps run from the window's own event loop. A
+// window whose step has been handed out gets no other step until that one
+// has returned, so a step never lands on the window before its own, however
+// the polling and the step's start fall in the event loop.
 class ModalScript {
 public:
     using Step = std::function<void(QWidget*)>;
@@ -86,7 +91,7 @@ public:
         steps_.push_back(std::move(step));
         return *this;
     }
-    bool Done() const { return steps_.empty(); }
+    bool Done() const { return steps_.empty() && busy_.empty(); }
     int Handled() const { return handled_; }
     int Unexpected() const { return unexpected_; }
     void Stop() { timer_.stop(); }
@@ -96,6 +101,7 @@ private:
         // Steps may nest: a window can open another one from inside a step.
         QWidget* w = QApplication::activeModalWidget();
         if (w == nullptr || !w->isVisible()) return;
+        if (std::find(busy_.begin(), busy_.end(), w) != busy_.end()) return;
         if (steps_.empty()) {
             // A window nobody expected: closed, and counted as a failure.
             ++unexpected_;
@@ -105,12 +111,17 @@ private:
         Step step = std::move(steps_.front());
         steps_.pop_front();
         ++handled_;
+        busy_.push_back(w);
         // Run from a timer of its own, so that polling goes on while the
         // step waits in a window it opened.
-        QTimer::singleShot(0, w, [step = std::move(step), w] { step(w); });
+        QTimer::singleShot(0, w, [this, step = std::move(step), w] {
+            step(w);
+            busy_.erase(std::find(busy_.begin(), busy_.end(), w));
+        });
     }
     QTimer timer_;
     std::deque<Step> steps_;
+    std::vector<const QWidget*> busy_; // windows whose step is running
     int handled_ = 0;
     int unexpected_ = 0;
 };

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/grid/key_filters.h"
+#include "widgets/grid/key_filters.h"
 
 #include "typing.h"
 

@@ -8,11 +8,11 @@
 #include <QTest>
 
 #include "model/device.h"
-#include "ui/grid/grid_editors.h"
-#include "ui/hints.h"
-#include "ui/look.h"
+#include "widgets/grid/grid_editors.h"
+#include "widgets/hints.h"
+#include "widgets/look.h"
 #include "ui/mainwindow.h"
-#include "ui/row_layout.h"
+#include "widgets/row_layout.h"
 
 using namespace zavro;
 using namespace zavro::ui;
@@ -220,16 +220,26 @@ private slots:
     void selectedTabRowIsNextToThePage() {
         Fixture x;
         TMultiRowTabBar* bar = x.f->PagesParam->Bar();
+        // The thirteen captions do not fit the page control's width on one row.
         QVERIFY(bar->RowCount() > 1);
         const auto row = [&](PageId id) { return bar->TabRect(static_cast<int>(id)).top(); };
         const int bottom = bar->height() - bar->TabRect(0).height();
         x.ClickTab(PageId::Common);
         QCOMPARE(row(PageId::Common), bottom);
-        QVERIFY(row(PageId::GPRS) < bottom);
-        x.ClickTab(PageId::GPRS);
-        QCOMPARE(row(PageId::GPRS), bottom);
+        // The first page on another row than "Общие" (rows run in tab order).
+        int other = -1;
+        for (int i = 1; i < kEditorPageCount && other < 0; ++i)
+            if (row(static_cast<PageId>(i)) != bottom) other = i;
+        QVERIFY(other > 0);
+        const auto page = static_cast<PageId>(other);
+        QVERIFY(row(page) < bottom);
+        x.ClickTab(page);
+        QCOMPARE(row(page), bottom);
         QCOMPARE(row(PageId::Mode), row(PageId::Common)); // a row moves as a whole
         QVERIFY(row(PageId::Common) < bottom);
+        // Every page's tab stays in view inside the bar.
+        for (int i = 0; i < kEditorPageCount; ++i)
+            QVERIFY(bar->rect().contains(bar->TabRect(i)));
     }
 
     void tabHintFollowsPointer() {

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "documents/work_settings.h"
+#include "services/work_settings.h"
 #include "model/device.h"
-#include "ui/grid/grid_editors.h"
-#include "ui/hints.h"
+#include "widgets/grid/grid_editors.h"
+#include "widgets/hints.h"
 
 #include "typing.h"
 
@@ -90,7 +90,10 @@ struct Fixture {
 class TestGrid : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ParamWork.HideHint = false; }
+    void init() {
+        ParamWork.HideHint = false;
+        ui::SetHintsHiddenByUser(false);
+    }
 
     void editorChoice() {
         QTableWidget grid(3, 4);
@@ -292,12 +295,14 @@ private slots:
 
     void popupHintsStayOffWhenHidden() {
         ParamWork.HideHint = true;
+        ui::SetHintsHiddenByUser(true);
         Fixture f;
         f.Open(1, kType);
         QVERIFY(!f.type->HintWindow()->isVisible());
         QTest::keyClick(f.type->List(), Qt::Key_Escape);
         QVERIFY(!ui::ApplicationHintsEnabled());
         ParamWork.HideHint = false;
+        ui::SetHintsHiddenByUser(false);
         ui::SetApplicationHintsEnabled(true);
     }
 

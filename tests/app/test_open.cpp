@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "document_fixture.h"
-#include "documents/work_settings.h"
-#include "ui/look.h"
+#include "services/work_settings.h"
+#include "widgets/look.h"
 
 using namespace zavro;
 using namespace zavro::ui;

@@ -9,9 +9,9 @@
 #include <QTreeWidget>
 
 #include "document_fixture.h"
-#include "documents/logical_disks.h"
-#include "documents/work_settings.h"
-#include "ui/look.h"
+#include "dialogs/logical_disks.h"
+#include "services/work_settings.h"
+#include "widgets/look.h"
 
 using namespace zavro;
 using namespace zavro::ui;

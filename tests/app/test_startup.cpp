@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "model/device.h"
-#include "ui/grid/grid_editors.h"
-#include "ui/hints.h"
-#include "documents/dialog_config.h"
+#include "widgets/grid/grid_editors.h"
+#include "widgets/hints.h"
+#include "dialogs/dialog_config.h"
 #include "ui/mainwindow.h"
 
 #include <QHeaderView>

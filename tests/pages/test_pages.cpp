@@ -18,12 +18,12 @@
 
 #include "model/command_table.h"
 #include "model/device.h"
-#include "ui/hints.h"
-#include "ui/look.h"
+#include "widgets/hints.h"
+#include "widgets/look.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_mode.h"
 #include "ui/pages/pages.h"
-#include "ui/row_layout.h"
+#include "widgets/row_layout.h"
 #include "validation/validation.h"
 
 using namespace zavro;

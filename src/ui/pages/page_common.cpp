@@ -5,9 +5,9 @@
 #include <QLineEdit>
 
 #include "model/device.h"
-#include "ui/hints.h"
+#include "widgets/hints.h"
 #include "ui/mainwindow.h"
-#include "ui/row_layout.h"
+#include "widgets/row_layout.h"
 
 namespace zavro::ui {
 

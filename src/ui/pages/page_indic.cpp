@@ -16,9 +16,9 @@
 
 #include "format/writer.h"
 #include "model/device.h"
-#include "ui/grid/grid_logic.h"
-#include "ui/hints.h"
-#include "ui/look.h"
+#include "widgets/grid/grid_logic.h"
+#include "widgets/hints.h"
+#include "widgets/look.h"
 #include "ui/mainwindow.h"
 
 namespace zavro::ui {

@@ -15,7 +15,7 @@
 #include "model/sets.h"
 #include "ui/page.h"
 #include "ui/pages/page_parts.h"
-#include "ui/row_layout.h"
+#include "widgets/row_layout.h"
 
 class QCheckBox;
 class QComboBox;

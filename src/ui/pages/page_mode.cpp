@@ -9,7 +9,7 @@
 #include <QSlider>
 
 #include "model/device.h"
-#include "ui/hints.h"
+#include "widgets/hints.h"
 #include "ui/mainwindow.h"
 
 namespace zavro::ui {

@@ -6,7 +6,7 @@
 
 #include "ui/page.h"
 #include "ui/pages/page_parts.h"
-#include "ui/row_layout.h"
+#include "widgets/row_layout.h"
 
 class QCheckBox;
 class QComboBox;

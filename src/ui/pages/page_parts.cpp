@@ -12,8 +12,8 @@
 #include <QSignalBlocker>
 
 #include "model/cp1251.h"
-#include "ui/hints.h"
-#include "ui/row_layout.h"
+#include "widgets/hints.h"
+#include "widgets/row_layout.h"
 
 namespace zavro::ui {
 

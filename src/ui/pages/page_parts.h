@@ -16,7 +16,7 @@
 
 #include <QString>
 
-#include "ui/grid/key_filters.h"
+#include "widgets/grid/key_filters.h"
 
 class QLineEdit;
 class QWidget;
