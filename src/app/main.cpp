@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "keyreader/program_reader.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/pages.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     zavro::ui::RegisterPages(pages);
     auto program = zavro::ui::StartProgram(arguments, std::move(pages));
     zavro::ui::TFormMain& form = *program->FormMain;
+    zavro::keyreader::AttachKeyReader(*program);
     if (qEnvironmentVariableIsSet("ZAVRO6IP_STARTUP_BENCHMARK"))
         QObject::connect(&form, &zavro::ui::TFormMain::firstShown, &app,
                          [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
