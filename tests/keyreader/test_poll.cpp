@@ -2,6 +2,7 @@
 // byte order.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ struct Case {
     std::vector<std::string> typed;
     int setups = 1;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Poll_ : public testing::TestWithParam<Case> {};
 

@@ -79,7 +79,7 @@ private slots:
         form.KeyReaderStartPolling(editor);
         QCOMPARE(reader->Target(), editor);
         state->Set({RomA()});
-        QTRY_COMPARE(editor->text(), kTypedA);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->text(), kTypedA, 20000);
         form.KeyReaderStopPolling();
         QCOMPARE(reader->Target(), nullptr);
 

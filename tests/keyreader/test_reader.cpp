@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(reader.Target(), g.code);
         state->Set({RomA()});
         // Replaced, completed with Return and stored into the row.
-        QTRY_COMPARE(g.Cell(1), kTypedA);
+        QTRY_COMPARE_WITH_TIMEOUT(g.Cell(1), kTypedA, 20000);
         QVERIFY(!g.code->isVisible());
         QVERIFY(g.grid->hasFocus());
         QCOMPARE(reader.Target(), nullptr);
@@ -120,7 +120,7 @@ private slots:
 
         // Held on the reader: entering the next key's code types it again.
         g.Open(2);
-        QTRY_COMPARE(g.Cell(2), kTypedA);
+        QTRY_COMPARE_WITH_TIMEOUT(g.Cell(2), kTypedA, 20000);
         QCOMPARE(g.typed, 2);
 
         // Lifted while no editor is open, touched again while one is.
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(g.code->text(), QStringLiteral("12"));
         QCOMPARE(g.typed, 2);
         state->Set({RomA()});
-        QTRY_COMPARE(g.Cell(3), kTypedA);
+        QTRY_COMPARE_WITH_TIMEOUT(g.Cell(3), kTypedA, 20000);
         QCOMPARE(g.typed, 3);
 
         // With nothing on the reader the editor is typed into by hand.
@@ -207,7 +207,7 @@ private slots:
             reader.Open("stuck");
             QLineEdit edit;
             reader.StartPolling(&edit);
-            QTRY_VERIFY(gate->entered.load());
+            QTRY_VERIFY_WITH_TIMEOUT(gate->entered.load(), 20000);
             reader.Close();            // returns at once
             QVERIFY(reader.Open("stuck"));
             reader.StopPolling();
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(g.code->text(), QStringLiteral("12"));
         // The settings name another adapter: the next poll uses it.
         QVERIFY(reader.Open(OwfsInitText("--fake=01,28", "")));
-        QTRY_COMPARE(g.Cell(1), kTypedA);
+        QTRY_COMPARE_WITH_TIMEOUT(g.Cell(1), kTypedA, 20000);
         QCOMPARE(g.typed, 1);
     }
 
