@@ -75,7 +75,12 @@ void TKeyReader::StopPolling() {
 std::uint64_t TKeyReader::PollCount() const { return worker_->PollCount(); }
 
 void TKeyReader::Receive(std::uint64_t run, const std::string& code) {
-    if (run != run_ || target_ == nullptr || !target_->hasFocus()) return;
+    // The editor must still hold the focus of its window; the window itself
+    // need not be the active one (the key may be touched while the
+    // installer looks at another program).
+    if (run != run_ || target_ == nullptr || !target_->isVisible() ||
+        target_->window()->focusWidget() != target_)
+        return;
     TypeKeyCode(target_, code);
     QApplication::beep();
     emit codeTyped();
