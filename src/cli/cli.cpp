@@ -33,12 +33,16 @@ void PrintUsage(std::ostream& out) {
            "  check IN [--key KEY | --key-file F] [-v] [--all] [--repair -o OUT]\n"
            "                                        validate IN rule by rule\n"
            "  list DIR                              the configurations of a work folder\n"
+           "  print IN [--key KEY | --key-file F] [-o OUT.pdf]\n"
+           "                                        the printed form of IN: a PDF (A4) to OUT,\n"
+           "                                        or its lines as text to standard output\n"
            "\n"
            "  --help, --version\n"
            "\n"
            "Configuration text is written as Windows-1251 with CR LF line ends, to OUT or\n"
            "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
-           "and needs its key.\n";
+           "and needs its key. print writes a PDF to OUT (\"-o -\": standard output) or,\n"
+           "without -o, the form's lines as UTF-8 text to standard output.\n";
 }
 
 int UsageError(const std::string& problem) {
@@ -156,8 +160,26 @@ int OpenInput(const InputSpec& input, T_Command_DEVICE& device) {
     return kExitOk;
 }
 
+bool ParseOutputOption(const std::vector<std::string>& args, std::size_t& i, std::string& out,
+                       std::string& problem) {
+    const std::string& a = args[i];
+    if (a == "-o" || a == "--output") {
+        if (i + 1 >= args.size()) problem = "option " + a + " needs a value";
+        else out = args[++i];
+        return true;
+    }
+    if (a.rfind("--output=", 0) == 0) {
+        out = a.substr(9);
+        return true;
+    }
+    return false;
+}
+
 int WriteOutput(const T_Command_DEVICE& device, const std::string& outPath) {
-    const std::string text = ConfigurationText(device);
+    return WriteBytes(ConfigurationText(device), outPath);
+}
+
+int WriteBytes(const std::string& text, const std::string& outPath) {
     if (outPath.empty()) {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         std::cout.flush();

@@ -35,6 +35,14 @@ int OpenInput(const InputSpec& input, T_Command_DEVICE& device);
 // is empty. An existing file is replaced only by a complete new one.
 // Returns 0, or 1 after a message on standard error.
 int WriteOutput(const T_Command_DEVICE& device, const std::string& outPath);
+// The same for any bytes.
+int WriteBytes(const std::string& bytes, const std::string& outPath);
+
+// Takes "-o OUT", "--output OUT" or "--output=OUT" at args[i], advancing i
+// past a value; true when args[i] was one of them. A missing value is
+// reported in problem.
+bool ParseOutputOption(const std::vector<std::string>& args, std::size_t& i, std::string& out,
+                       std::string& problem);
 
 // The usage text; UsageError prints it to standard error after the problem
 // and returns kExitUsage.
@@ -54,5 +62,6 @@ std::string CheckInputSpec(const InputSpec& input);
 // The commands. args holds the arguments after the command's name.
 int CmdNew(const std::vector<std::string>& args);
 int CmdConvert(const std::vector<std::string>& args);
+int CmdPrint(const std::vector<std::string>& args);
 
 } // namespace zavro::cli

@@ -5,26 +5,6 @@
 
 namespace zavro::cli {
 
-namespace {
-
-// Takes "-o OUT" or "--output OUT" at args[i]; true when it was one.
-bool ParseOutputOption(const std::vector<std::string>& args, std::size_t& i, std::string& out,
-                       std::string& problem) {
-    const std::string& a = args[i];
-    if (a == "-o" || a == "--output") {
-        if (i + 1 >= args.size()) problem = "option " + a + " needs a value";
-        else out = args[++i];
-        return true;
-    }
-    if (a.rfind("--output=", 0) == 0) {
-        out = a.substr(9);
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
 int CmdNew(const std::vector<std::string>& args) {
     std::string out;
     std::string problem;

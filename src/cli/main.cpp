@@ -24,6 +24,7 @@ const Command kCommands[] = {
     {"convert", CmdConvert},
     {"check", CmdCheck},
     {"list", CmdList},
+    {"print", CmdPrint},
 };
 
 } // namespace
