@@ -153,10 +153,8 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
 
 void TDialogConfig::FormCreate() {
     // Input filters and typing limits.
-    ui::InstallKeyFilter(ME_PortTM, ui::SetPortDigits());
+    ui::InstallEditFilter(ME_PortTM, ui::SetPortDigits());
     ui::InstallTypedLengthLimit(ME_PortTM, kPortLength);
-    connect(ME_PortTM, &QLineEdit::textChanged, this,
-            [this] { ui::FilterEditText(ME_PortTM, ui::SetPortDigits()); });
     ui::InstallTypedLengthLimit(E_OwfsAdapter, kOwfsAdapterLength);
     ui::InstallTypedLengthLimit(E_SavePath, kSavePathLength);
     for (QLineEdit* e : {E_MaskPref, E_MaskSuff})

@@ -1,11 +1,9 @@
 #include "widgets/filters.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -106,85 +104,129 @@ void FilterEditText(QLineEdit* edit, const CharSet& set) {
     edit->setCursorPosition(static_cast<int>(text.size()));
 }
 
-namespace {
+// ---- The input rule --------------------------------------------------------
 
-class KeyFilter : public QObject {
+class InputRule : public QValidator {
 public:
-    KeyFilter(QLineEdit* edit, const CharSet& set) : QObject(edit), set_(set) {}
+    explicit InputRule(QLineEdit* edit) : QValidator(edit), edit_(edit), last_(edit->text()) {
+        edit->installEventFilter(this);
+    }
+
+    void SetCharSet(const CharSet& set) {
+        set_ = set;
+        hasSet_ = true;
+    }
+    void SetLimit(int limit) { limit_ = limit; }
+    void SetUpper(bool upper) { upper_ = upper; }
+
+    // Called by the edit for every new text, before it is shown or
+    // announced. The edit's undo history tells who made the text: after a
+    // change of the user the edit can undo it and has nothing to redo; a
+    // text the program set has cleared the history, and an undo leaves
+    // something to redo. Only the user's own changes are judged, and of them
+    // only the characters added.
+    State validate(QString& input, int& pos) const override {
+        const QString old = last_;
+        if (input == old) return Acceptable;
+        const bool byUser = edit_->isUndoAvailable() && !edit_->isRedoAvailable();
+        if (!byUser) {
+            last_ = input;
+            return Acceptable;
+        }
+        // The new text is old[0, prefix) + added + old[old.size() - suffix, end):
+        // the caret stands after what was added, so the suffix is the text
+        // right of it (unless the change was made elsewhere).
+        const qsizetype n = input.size();
+        const qsizetype m = old.size();
+        qsizetype end = std::clamp<qsizetype>(pos, 0, n);
+        qsizetype suffix = n - end;
+        if (suffix > m || QStringView(old).right(suffix) != QStringView(input).mid(end)) {
+            suffix = 0;
+            while (suffix < std::min(n, m) && input[n - 1 - suffix] == old[m - 1 - suffix]) ++suffix;
+            end = n - suffix;
+        }
+        qsizetype prefix = 0;
+        const qsizetype maxPrefix = std::min(end, m - suffix);
+        while (prefix < maxPrefix && input[prefix] == old[prefix]) ++prefix;
+        QString added = input.mid(prefix, end - prefix);
+        QString kept = added;
+        if (hasSet_) FilterChars(kept, set_);
+        if (upper_) kept = kept.toUpper();
+        if (limit_ >= 0) {
+            const qsizetype room = limit_ - (n - added.size());
+            if (kept.size() > room) kept.truncate(std::max<qsizetype>(room, 0));
+        }
+        if (kept != added) {
+            input = input.left(prefix) + kept + input.mid(end);
+            pos = static_cast<int>(prefix + kept.size());
+        }
+        last_ = input;
+        return Acceptable;
+    }
 
 protected:
+    // A typed character the rule would leave out is swallowed at once, so
+    // that the edit keeps its undo history.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (text.isEmpty()) return false;
         if ((key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0) return false;
+        const QString text = key->text();
+        bool printable = false;
         for (char32_t ch : text.toUcs4()) {
             if (ch < 0x20 || ch == 0x7F) continue; // control keys pass
-            if (!InSet(ch, set_)) return true;     // swallowed
+            printable = true;
+            if (hasSet_ && !InSet(ch, set_)) return true;
         }
+        if (printable && limit_ >= 0 && !edit_->isReadOnly())
+            return edit_->text().size() - edit_->selectedText().size() >= limit_;
         return false;
     }
 
 private:
-    CharSet set_;
-};
-
-// Refuses a typed or pasted character that would make the text longer than
-// the limit; a longer text put there by the program stays and can be
-// shortened.
-class TypedLengthLimit : public QObject {
-public:
-    TypedLengthLimit(QLineEdit* edit, int limit) : QObject(edit), edit_(edit), limit_(limit) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != edit_ || event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const auto room = [this] {
-            return limit_ - (edit_->text().size() - edit_->selectedText().size());
-        };
-        if (key->matches(QKeySequence::Paste)) {
-            const qsizetype free = room();
-            QString text = QApplication::clipboard()->text();
-            text.remove(QLatin1Char('\n'));
-            text.remove(QLatin1Char('\r'));
-            if (text.size() > free) {
-                if (free > 0 || edit_->hasSelectedText())
-                    edit_->insert(text.left(std::max<qsizetype>(free, 0)));
-                return true;
-            }
-            return false;
-        }
-        if ((key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0) return false;
-        const QString text = key->text();
-        if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F)
-            return false;
-        return room() <= 0;
-    }
-
-private:
     QLineEdit* edit_;
-    int limit_;
+    CharSet set_;
+    bool hasSet_ = false;
+    int limit_ = -1;
+    bool upper_ = false;
+    mutable QString last_;
 };
 
-} // namespace
-
-void InstallKeyFilter(QLineEdit* edit, const CharSet& set) {
-    edit->installEventFilter(new KeyFilter(edit, set));
+InputRule* EditInputRule(QLineEdit* edit) {
+    if (edit == nullptr) return nullptr;
+    if (auto* rule = dynamic_cast<InputRule*>(const_cast<QValidator*>(edit->validator())))
+        return rule;
+    auto* rule = new InputRule(edit);
+    edit->setValidator(rule);
+    return rule;
 }
 
 void InstallEditFilter(QLineEdit* edit, const CharSet& set) {
-    InstallKeyFilter(edit, set);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, set](const QString& text) {
-        QString clean = text;
-        FilterChars(clean, set);
-        if (clean != text) FilterEditText(edit, set);
-    });
+    if (InputRule* rule = EditInputRule(edit)) rule->SetCharSet(set);
 }
 
+void InstallKeyFilter(QLineEdit* edit, const CharSet& set) { InstallEditFilter(edit, set); }
+
 void InstallTypedLengthLimit(QLineEdit* edit, int limit) {
-    edit->installEventFilter(new TypedLengthLimit(edit, limit));
+    if (InputRule* rule = EditInputRule(edit)) rule->SetLimit(limit);
+}
+
+void InstallUpperCase(QLineEdit* edit, bool upper) {
+    if (InputRule* rule = EditInputRule(edit)) rule->SetUpper(upper);
+}
+
+const CharSet& SetCommunity() {
+    static const CharSet s = [] {
+        CharSet all;
+        all.set();
+        for (int c = 0; c < 0x20; ++c) all.reset(static_cast<std::size_t>(c));
+        all.reset(0x7F);
+        all.reset('.');
+        all.reset(';');
+        all.set(kBackspace);
+        return all;
+    }();
+    return s;
 }
 
 } // namespace zavro::ui

@@ -54,17 +54,38 @@ void FilterChars(QString& text, const CharSet& set);
 // Filters the edit's text in place and puts the caret after its last character.
 void FilterEditText(QLineEdit* edit, const CharSet& set);
 
-// Key filter: a typed printable character outside the set is swallowed.
-// Control keys and keys without text (arrows, shortcuts) go through, so that
-// backspace, Enter, Escape and clipboard shortcuts keep working.
-void InstallKeyFilter(QLineEdit* edit, const CharSet& set);
+// ---- What the user may put into an edit --------------------------------------
+//
+// An edit's input rule judges only what the user adds: text typed, pasted
+// (shortcut, context menu, middle button), dropped or given by an input
+// method. The characters added are held to the rule's set (the others are
+// left out; a typed one is swallowed), converted to upper case when the rule
+// says so, and cut to the room the length limit leaves. A text the program
+// puts into the edit (setText: the value a page's Redraw shows) is shown
+// exactly as it is, even with characters outside the set or longer than the
+// limit, and stays exactly so until the user changes it; the characters of
+// it the user keeps are never touched, and undoing the user's changes brings
+// it back unchanged. So a page whose UnLoad reads an untouched edit stores
+// the value it showed.
+//
+// The rule is the edit's validator; an edit has one rule, which the
+// functions below configure.
+class InputRule;
+InputRule* EditInputRule(QLineEdit* edit);
 
-// Key filter and change filter together: typed characters outside the set are
-// refused and every change (pasted text too) is cleaned with FilterEditText.
+// Held to a set of characters (typed characters outside it are swallowed).
 void InstallEditFilter(QLineEdit* edit, const CharSet& set);
-
-// Limits the number of characters that can be typed or pasted into an edit
-// without limiting the texts the program puts there itself.
+// The same: kept for the key handlers' name; pasted text obeys it too.
+void InstallKeyFilter(QLineEdit* edit, const CharSet& set);
+// At most limit characters can be typed, pasted or dropped; a longer text
+// put there by the program stays and can be shortened.
 void InstallTypedLengthLimit(QLineEdit* edit, int limit);
+// Letters the user adds are put in upper case.
+void InstallUpperCase(QLineEdit* edit, bool upper = true);
+
+// The set of the SNMP community: every character a configuration text can
+// carry as a value, that is all but "." and ";" (which end a value there) and
+// the control characters.
+const CharSet& SetCommunity();
 
 } // namespace zavro::ui

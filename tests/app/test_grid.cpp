@@ -355,13 +355,19 @@ private slots:
         f.Open(7, kCode);
         QCOMPARE(f.code->text(), QStringLiteral("12AB"));
         QTest::keyClick(f.code, Qt::Key_Escape);
-        f.Open(7, kName);
-        QCOMPARE(f.name->maxLength(), 9);
-        QTest::keyClick(f.name, Qt::Key_Escape);
-        device.Set_KeyType(7, 0);
-        f.Open(7, kName);
-        QCOMPARE(f.name->maxLength(), 10);
-        QTest::keyClick(f.name, Qt::Key_Escape);
+        // The name takes 9 typed characters after a type prefix, 10 without;
+        // a longer stored name is shown whole.
+        f.grid->item(7, kName)->setText(QStringLiteral("ABCDEFGHIJ"));
+        for (const int type : {1, 0}) {
+            device.Set_KeyType(7, type);
+            f.Open(7, kName);
+            QCOMPARE(f.name->text(), QStringLiteral("ABCDEFGHIJ"));
+            QTest::keyClick(f.name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f.name, Qt::Key_Delete);
+            QTest::keyClicks(f.name, "abcdefghijkl");
+            QCOMPARE(f.name->text().size(), type != 0 ? 9 : 10);
+            QTest::keyClick(f.name, Qt::Key_Escape);
+        }
         SG_Set_Tag(f.grid, 0); // other grids get no initial text
         f.Open(7, kCode);
         QCOMPARE(f.code->text(), QStringLiteral("5"));

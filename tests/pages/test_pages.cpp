@@ -16,6 +16,9 @@
 
 #include <functional>
 
+#include "app/document_fixture.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "model/command_table.h"
 #include "model/device.h"
 #include "widgets/hints.h"
@@ -441,6 +444,58 @@ private slots:
         QTest::mouseClick(&other, Qt::LeftButton);
     }
 
+    // Stored values holding characters the edits refuse, or longer than the
+    // edits let the user type, opened and saved untouched through the
+    // window: the saved file is the opened one, byte for byte.
+    void openedAndSavedUnchanged_data() {
+        QTest::addColumn<Setup>("setup");
+        const auto row = [](const char* name, Setup s) { QTest::newRow(name) << s; };
+        row("file key", [](T_Command_DEVICE& d) { d.Set_FileKey("ab,cd12"); });
+        row("long file key", [](T_Command_DEVICE& d) { d.Set_FileKey(std::string(40, 'k')); });
+        row("old key", [](T_Command_DEVICE& d) { d.Set_FileKeyOld("x-y+z,1"); });
+        row("password", [](T_Command_DEVICE& d) { d.Set_SmsPassword("a b-c"); });
+        row("long password", [](T_Command_DEVICE& d) { d.Set_SmsPassword("abcdefgh"); });
+        row("balance code", [](T_Command_DEVICE& d) { d.Set_BalancePhone(1, "*1A00#"); });
+        row("balance code 2", [](T_Command_DEVICE& d) { d.Set_BalancePhone(2, "*102# (bal)"); });
+        row("phones", [](T_Command_DEVICE& d) {
+            d.Set_DevicePhone(1, "+7 (900) 1-2");
+            d.Set_DevicePhone(2, "8-800-12345678901234");
+        });
+        row("community", [](T_Command_DEVICE& d) { d.Set_Community("pub,lic-community-longer"); });
+    }
+    void openedAndSavedUnchanged() {
+        QFETCH(Setup, setup);
+        QTemporaryDir dir;
+        T_Command_DEVICE stored;
+        stored.SetDefaults();
+        stored.Set_FileKey("key1");
+        stored.Set_FileKeyOld("key1");
+        stored.Set_TrapAddress("000,000,000,000"); // as the page stores it
+        setup(stored);
+        // The text as the core reads and writes it (its default version
+        // text gains its blanks at the first reading).
+        T_Command_DEVICE read;
+        read.SetDefaults();
+        ReadConfiguration(ConfigurationText(stored), read);
+        const std::string text = ConfigurationText(read);
+        const QString source = dir.filePath(QStringLiteral("source.ini"));
+        const QString target = dir.filePath(QStringLiteral("saved.ini"));
+        fixture::WriteBytes(source, text);
+        PageRegistry pages;
+        RegisterPages(pages);
+        auto program = StartProgram({source.toStdString()}, std::move(pages));
+        TFormMain& f = *program->FormMain;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        // Every page shown once, as a user looking through them would.
+        for (int i = 0; i < kEditorPageCount; ++i) f.GotoItem(f.Tab(static_cast<PageId>(i)), nullptr);
+        fixture::ModalScript script;
+        script.Then(fixture::ChooseFile(target)).Then(fixture::AnswerOk(nullptr));
+        fixture::Push(f.B_Save);
+        QVERIFY(fixture::Finish(script));
+        QCOMPARE(fixture::ReadBytes(target), text);
+    }
+
     void snmpAddress_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
@@ -449,7 +504,10 @@ private slots:
         QTest::newRow("shown") << "192.168.1.5" << "192.168.001.005" << "" << "192,168,001,005";
         QTest::newRow("zeros kept") << "010,000,000,001" << "010.000.000.001" << "" << "010,000,000,001";
         QTest::newRow("typed") << "" << "000.000.000.000" << "0102a00030004x" << "010,200,030,004";
-        QTest::newRow("partly typed") << "" << "000.000.000.000" << "19216" << "192,160,000,000";
+        QTest::newRow("partly typed") << "" << "000.000.000.000" << "19216" << "192,016,000,000";
+        QTest::newRow("typed as written") << "" << "000.000.000.000" << "10.0.0.1" << "010,000,000,001";
+        QTest::newRow("typed over a stored one") << "172,016,000,001" << "172.016.000.001" << "192.168.1.5"
+                                                 << "192,168,001,005";
     }
     void snmpAddress() {
         QFETCH(QString, stored);
@@ -460,7 +518,7 @@ private slots:
         x.Load([stored](T_Command_DEVICE& d) { d.Set_TrapAddress(stored.toStdString()); });
         x.Show(PageId::Indic);
         auto* e = x.W<QLineEdit>("E_SNMP_addr_mng");
-        QCOMPARE(e->displayText(), shown);
+        QCOMPARE(e->text(), shown);
         if (!typed.isEmpty()) {
             x.ClickIn(e);
             e->selectAll();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QtTest>
 
 #include "widgets/filters.h"
@@ -20,6 +21,7 @@ const CharSet& SetByName(const QString& name) {
     if (name == "HexStar") return SetHexAndStar();
     if (name == "FileKey") return SetFileKey();
     if (name == "FileName") return SetFileNameChars();
+    if (name == "Community") return SetCommunity();
     return SetPortDigits();
 }
 
@@ -43,6 +45,9 @@ private slots:
     void filterEditTextPutsCaretAtEnd();
     void pastedTextIsCleaned();
     void typedLengthLimit();
+    void shownTextKeptAsSet_data();
+    void shownTextKeptAsSet();
+    void dropObeysSetAndLimit();
 };
 
 void FiltersTest::characterTable_data() {
@@ -81,6 +86,9 @@ void FiltersTest::characterTable_data() {
         {"FileName", "Ж", true},    {"FileName", "-", true},   {"FileName", ".", true},
         {"FileName", "中", false},
         {"Port", "3", true},        {"Port", "a", false},
+        {"Community", ".", false},  {"Community", ";", false}, {"Community", ",", true},
+        {"Community", "-", true},   {"Community", " ", true},  {"Community", "Ж", true},
+        {"Community", "\t", false}, {"Community", "中", false},
     };
     for (const Row& r : rows)
         QTest::addRow("%s %s", r.set, r.ch) << QString(r.set) << QString::fromUtf8(r.ch) << r.accepted;
@@ -201,6 +209,92 @@ void FiltersTest::typedLengthLimit() {
     if (QApplication::clipboard()->text() != "xyz") QSKIP("no clipboard on this platform");
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.text(), QString("axy"));
+}
+
+namespace {
+
+void Paste(QLineEdit* edit, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Drops a text at the end of an edit, as a drag from another program does.
+void DropAtEnd(QLineEdit* edit, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(edit->width() - 4, edit->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+}
+
+} // namespace
+
+// A text the program shows (a stored value) keeps characters outside the set
+// and its length beyond the limit: only what the user adds is judged.
+void FiltersTest::shownTextKeptAsSet_data() {
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("action"); // "type X", "paste X", "backspace", "undo"
+    QTest::addColumn<QString>("result");
+    QTest::newRow("untouched") << "TextSpace" << 32 << "ab,cd12" << "" << "ab,cd12";
+    QTest::newRow("typed at the end") << "TextSpace" << 32 << "ab,cd12" << "type x-y" << "ab,cd12xy";
+    QTest::newRow("pasted at the end") << "Phone" << 16 << "*1A00#" << "paste 2B#" << "*1A00#2#";
+    QTest::newRow("backspace") << "Phone" << 16 << "*1A00#" << "backspace" << "*1A00";
+    QTest::newRow("undone") << "Phone" << 16 << "*1A00#" << "undo" << "*1A00#";
+    QTest::newRow("longer than the limit") << "Text" << 5 << "abcdefg" << "type h" << "abcdefg";
+    QTest::newRow("paste over the limit") << "Text" << 5 << "abcdefg" << "paste hi" << "abcdefg";
+    QTest::newRow("shortened, then room") << "Text" << 5 << "abcdef" << "backspace backspace backspace paste xyz"
+                                         << "abcxy";
+    QTest::newRow("community") << "Community" << 16 << "pub" << "paste a.b;c" << "pubabc";
+}
+
+void FiltersTest::shownTextKeptAsSet() {
+    QFETCH(QString, set);
+    QFETCH(int, limit);
+    QFETCH(QString, shown);
+    QFETCH(QString, action);
+    QFETCH(QString, result);
+    QLineEdit edit;
+    InstallEditFilter(&edit, SetByName(set));
+    InstallTypedLengthLimit(&edit, limit);
+    edit.show();
+    edit.setText(shown);
+    QCOMPARE(edit.text(), shown);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_End);
+    const QStringList words = action.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i] == "type") {
+            for (QChar ch : words[++i]) TypeChar(&edit, ch);
+        } else if (words[i] == "paste") {
+            Paste(&edit, words[++i]);
+            if (QApplication::clipboard()->text() != words[i]) QSKIP("no clipboard on this platform");
+        } else if (words[i] == "backspace") {
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        } else if (words[i] == "undo") {
+            // The whole text deleted by the user and the deletion undone.
+            edit.selectAll();
+            QTest::keyClick(&edit, Qt::Key_Delete);
+            QCOMPARE(edit.text(), QString());
+            QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+        }
+    }
+    QCOMPARE(edit.text(), result);
+}
+
+void FiltersTest::dropObeysSetAndLimit() {
+    QLineEdit edit;
+    InstallEditFilter(&edit, SetDigital());
+    InstallTypedLengthLimit(&edit, 5);
+    edit.show();
+    edit.setText("1a2");
+    DropAtEnd(&edit, "3b456");
+    QCOMPARE(edit.text(), QString("1a234"));
+    DropAtEnd(&edit, "7");
+    QCOMPARE(edit.text(), QString("1a234"));
 }
 
 QTEST_MAIN(FiltersTest)

@@ -18,6 +18,7 @@
 #include "model/device.h"
 #include "widgets/grid/grid_logic.h"
 #include "widgets/hints.h"
+#include "widgets/ipv4_edit.h"
 #include "widgets/look.h"
 #include "ui/mainwindow.h"
 
@@ -26,7 +27,6 @@ namespace zavro::ui {
 using Device = T_Command_DEVICE;
 
 constexpr int kPartitions = 16;
-const char* const kTrapAddressMask = ">000.000.000.000;0";
 
 // ---- Binding ------------------------------------------------------------------
 
@@ -381,12 +381,14 @@ void IndicPage::Create(TFormMain& form, QWidget* tab) {
     PageRow& trapEn = left.AddWide(QStringLiteral("SNMP_trap_en"), CB_SNMP_trap_en);
     trapEn.strip->setText(QStringLiteral("     "));
     HintRow(trapEn, 351);
+    // The community takes any character a value of the configuration text
+    // can hold: "." and ";" would end it there and cut it at the next reading.
     E_SNMP_community = MakeEdit(snmp, "E_SNMP_community", 16, std::nullopt);
+    InstallEditFilter(E_SNMP_community, SetCommunity());
     HintRow(right.AddRow(QStringLiteral("SNMP_community"), QStringLiteral("Сообщество "), E_SNMP_community, 130),
             356);
-    E_SNMP_addr_mng = new QLineEdit(snmp);
+    E_SNMP_addr_mng = new TIpv4Edit(snmp);
     E_SNMP_addr_mng->setObjectName(QStringLiteral("E_SNMP_addr_mng"));
-    E_SNMP_addr_mng->setInputMask(QString::fromLatin1(kTrapAddressMask));
     HintRow(left.AddRow(QStringLiteral("SNMP_addr_mng"), QStringLiteral("Адрес SNMP-менеджера"), E_SNMP_addr_mng, 130),
             352);
     // The port, period and agent port are numbers: the digit filter keeps
@@ -438,7 +440,7 @@ void IndicPage::Show(const IndicBinding& b) {
     SG_Indic_Sirena_Parts->item(0, 0)->setText(Qs(b.sirenParts));
     CB_Indic_Mode->setCurrentIndex(b.indicMode);
     CB_SNMP_trap_en->setChecked(b.trapEnable);
-    E_SNMP_addr_mng->setText(Qs(b.trapAddress));
+    E_SNMP_addr_mng->SetAddress(Qs(b.trapAddress));
     SetNumberText(E_SNMP_port_mng, b.trapPort);
     SetNumberText(E_SNMP_trap_loop, b.trapPeriod);
     SetNumberText(E_SNMP_port_agent, b.agentPort);
@@ -456,9 +458,7 @@ IndicBinding IndicPage::Read() const {
     ReadField(E_Indic_Sirena, b.siren);
     b.indicMode = CB_Indic_Mode->currentIndex();
     b.trapEnable = CB_SNMP_trap_en->isChecked();
-    // The shown text keeps every position; text() would drop the typed
-    // zeros, since the mask's blank is "0" too.
-    b.trapAddress = Ss(E_SNMP_addr_mng->displayText());
+    b.trapAddress = Ss(E_SNMP_addr_mng->Address());
     b.trapPort = Ss(E_SNMP_port_mng->text());
     b.trapPeriod = Ss(E_SNMP_trap_loop->text());
     b.agentPort = Ss(E_SNMP_port_agent->text());

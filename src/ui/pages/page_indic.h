@@ -25,6 +25,8 @@ class QSlider;
 
 namespace zavro::ui {
 
+class TIpv4Edit;
+
 struct IndicBinding {
     bool dutyActive = false;  // CB_Indic_DutyActive
     UpDownField dutyDelay;    // E_Indic_DutyDelay, 1..48
@@ -59,10 +61,6 @@ struct IndicBinding {
     static std::vector<bool> SirenChecks(const std::string& cell);
     static PartSet SirenParts(const std::vector<bool>& checks);
 };
-
-// The edit mask of the manager address: four groups of three optional
-// digits; positions not typed show "0".
-extern const char* const kTrapAddressMask;
 
 // The one-cell grid of the siren partitions: Enter opens the pop-up, every
 // other typed key is swallowed; the cell is drawn yellow while the grid has
@@ -139,7 +137,7 @@ private:
     QComboBox* CB_Indic_Mode = nullptr;
     QCheckBox* CB_SNMP_trap_en = nullptr;
     QLineEdit* E_SNMP_community = nullptr;
-    QLineEdit* E_SNMP_addr_mng = nullptr;
+    TIpv4Edit* E_SNMP_addr_mng = nullptr;
     QLineEdit* E_SNMP_port_mng = nullptr;
     QLineEdit* E_SNMP_trap_loop = nullptr;
     QLineEdit* E_SNMP_port_agent = nullptr;

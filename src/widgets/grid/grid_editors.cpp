@@ -194,18 +194,16 @@ TGridEdit::TGridEdit(EditorKind kind, QTableWidget* grid, InputFilter filter)
     setFont(f);
     PaintYellow(this);
     // The key filter is applied in keyPressEvent with the edit's current
-    // filter, so that a page can put another in its place; the change twin
-    // below cleans pasted text with the same set.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        QString clean = text;
-        FilterChars(clean, FilterSet(filter_));
-        if (kind_ == EditorKind::HexEdit) clean = clean.toUpper();
-        if (clean != text) {
-            const int pos = cursorPosition() - static_cast<int>(text.size() - clean.size());
-            setText(clean);
-            setCursorPosition(std::max(0, pos));
-        }
-    });
+    // filter, so that a page can put another in its place; the edit's input
+    // rule holds pasted and dropped text to the same set, and leaves the
+    // cell's text shown as it is.
+    SetFilter(filter);
+    if (kind_ == EditorKind::HexEdit) InstallUpperCase(this);
+}
+
+void TGridEdit::SetFilter(InputFilter filter) {
+    filter_ = filter;
+    InstallEditFilter(this, FilterSet(filter));
 }
 
 void TGridEdit::Open(const std::optional<QString>& initial) {
@@ -657,7 +655,7 @@ void SG_Edit_Tune(int gridTag, GridEditor* editor, std::optional<QString>& initi
     if (gridTag != 1 || editor == nullptr || g_device == nullptr) return;
     if (column == 1) {
         if (auto* edit = dynamic_cast<TGridEdit*>(editor))
-            edit->setMaxLength(KeyNameMaxLength(g_device->Get_KeyType(row)));
+            InstallTypedLengthLimit(edit, KeyNameMaxLength(g_device->Get_KeyType(row)));
     } else if (column == 3) {
         initial = QString::fromStdString(Cp1251ToUtf8(CodeWithoutTrailingZeros(g_device->Get_KeyCode(row))));
     }

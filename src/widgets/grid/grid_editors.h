@@ -93,7 +93,7 @@ public:
     void Open(const std::optional<QString>& initial) override;
 
     // Puts another filter in place (the key grid's code edit takes stars).
-    void SetFilter(InputFilter filter) { filter_ = filter; }
+    void SetFilter(InputFilter filter);
     InputFilter Filter() const { return filter_; }
 
 protected:

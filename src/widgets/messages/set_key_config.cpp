@@ -46,7 +46,7 @@ TFormDialogSetKeyConfig::TFormDialogSetKeyConfig(QWidget* parent)
 
     EditKEYConfig = new QLineEdit(this);
     EditKEYConfig->setGeometry(16, 56, 388, 28);
-    EditKEYConfig->setMaxLength(kMaxKeyLength);
+    InstallTypedLengthLimit(EditKEYConfig, kMaxKeyLength);
     EditKEYConfig->setEchoMode(QLineEdit::Password);
     auto* style = new StarPasswordStyle();
     style->setParent(EditKEYConfig);
