@@ -36,13 +36,18 @@ void PrintUsage(std::ostream& out) {
            "  print IN [--key KEY | --key-file F] [-o OUT.pdf]\n"
            "                                        the printed form of IN: a PDF (A4) to OUT,\n"
            "                                        or its lines as text to standard output\n"
+           "  diff A B [--key-a KEY] [--key-b KEY] [--show-secrets]\n"
+           "                                        the items in which A and B differ, page by\n"
+           "                                        page; 0 equal, 1 different, 2 trouble\n"
            "\n"
            "  --help, --version\n"
            "\n"
            "Configuration text is written as Windows-1251 with CR LF line ends, to OUT or\n"
            "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
            "and needs its key. print writes a PDF to OUT (\"-o -\": standard output) or,\n"
-           "without -o, the form's lines as UTF-8 text to standard output.\n";
+           "without -o, the form's lines as UTF-8 text to standard output. diff writes\n"
+           "UTF-8 and shows file keys, the IP/UDP key and passwords as stars unless\n"
+           "--show-secrets is given.\n";
 }
 
 int UsageError(const std::string& problem) {

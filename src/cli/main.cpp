@@ -10,6 +10,7 @@ namespace zavro::cli {
 
 int CmdCheck(const std::vector<std::string>& args);
 int CmdList(const std::vector<std::string>& args);
+int CmdDiff(const std::vector<std::string>& args);
 
 namespace {
 
@@ -25,6 +26,7 @@ const Command kCommands[] = {
     {"check", CmdCheck},
     {"list", CmdList},
     {"print", CmdPrint},
+    {"diff", CmdDiff},
 };
 
 } // namespace

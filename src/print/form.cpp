@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "format/writer.h"
+#include "items/items.h"
 #include "model/catalogues.h"
 #include "model/cp1251.h"
 #include "model/sets.h"
@@ -29,24 +30,16 @@ std::string Num(long long n) {
     return std::to_string(n);
 }
 
-// A stored address or name as shown: "," back to ".".
-std::string Dotted(const std::string& s) {
-    return ReplaceChar(s, ',', '.');
-}
-
-// The short name of a catalogue text (before "|"), in the code page.
-std::string Short(const std::string& utf8) {
-    return W(CatalogueShortName(utf8));
-}
+// The value rules and labels the form shares with the pages.
+using items::CatalogueShort;
+using items::DottedText;
+using items::OnOffText;
+namespace label = items::label;
 
 std::string Groups(std::string text, std::string_view allowed, char delimiter, int group,
                    int width) {
     FormatCodeGroups(text, allowed, delimiter, '0', group, width, true);
     return text;
-}
-
-std::string OnOff(bool on) {
-    return on ? W("ВКЛЮЧЕНО") : W("выключено");
 }
 
 // The four things a key row shows; keys with equal ones collapse.
@@ -111,7 +104,7 @@ SectionSize ConfigurationForm::PaintDevice(int x, int y, bool draw) {
     const PageGeometry& g = layout_.Geometry();
     RTable dev;
     AddCell(dev, 15, W("Тип устройства:ЗАВРО КОРВАЛ IP/GPRS 16"), true, B);
-    AddCell(dev, 15, W("Псевдоним"), true, P);
+    AddCell(dev, 15, W(label::kName), true, P);
     AddCell(dev, 23, Quoted(device_.Get_DeviceName()), false, B);
     AddCell(dev, 15, W("Пароль доступа"), true, P);
     AddCell(dev, 23, Quoted(device_.Get_SmsPassword()), false, B);
@@ -176,27 +169,20 @@ SectionSize ConfigurationForm::PaintSignalling(int x, int y, bool draw) {
 
     RTable gen;
     AddCell(gen, 39, W("Общие параметры:"), true, B);
-    std::string rule;
-    switch (d.Get_RuleSMS()) {
-    case 0: rule = W("запрещено"); break;
-    case 1: rule = W("только постановка/снятие"); break;
-    case 2: rule = W("полное управление"); break;
-    default: break;
-    }
     std::string master;
     if (d.Get_MasterChannel() == 0)
         master = "Ethernet";
     else if (d.Get_MasterChannel() == 1)
         master = "GPRS";
     const bool lockNoIp = d.Get_LockNoIP() && (d.Get_GprsActive() || d.Get_LanMode() != 0);
-    row(gen, 21, "Кодировка SMS", 18, d.Get_SmsCyrillic() ? W("кириллица") : W("транслит"));
+    row(gen, 21, label::kSmsCoding, 18, items::SmsCodingText(d.Get_SmsCyrillic()));
     row(gen, 21, "Режим передачи SMS", 18,
         d.Get_SmsModeDouble() ? W("дублирование") : W("резервирование"));
-    row(gen, 21, "Управление по SMS", 18, rule);
+    row(gen, 21, "Управление по SMS", 18, items::RuleSmsText(d.Get_RuleSMS()));
     row(gen, 21, "Задержка на выход", 18, Num(d.Get_ExitDelay()) + W(" сек."));
-    row(gen, 21, "Запрет взятия без IP", 18, OnOff(lockNoIp));
-    row(gen, 21, "Ведение LOG-файла", 18, OnOff(d.Get_LogEnable()));
-    row(gen, 21, "Двойное снятие", 18, OnOff(d.Get_UnlockMode()));
+    row(gen, 21, "Запрет взятия без IP", 18, OnOffText(lockNoIp));
+    row(gen, 21, "Ведение LOG-файла", 18, OnOffText(d.Get_LogEnable()));
+    row(gen, 21, "Двойное снятие", 18, OnOffText(d.Get_UnlockMode()));
     row(gen, 21, "Ведущий IP-канал", 18, master);
     const int genX = x + a.width + g.CharWidth;
     const PaintSize b = layout_.PaintTable(genX, y, gen, draw);
@@ -215,7 +201,7 @@ SectionSize ConfigurationForm::PaintSnmp(int x, int y, bool draw) {
     row("Имя сообщества", d.Get_Community());
     row("Прослушиваемый порт", Num(d.Get_AgentPort()));
     row("Адрес и порт менеджера",
-        Groups(d.Get_TrapAddress(), kDecimalDigits, '.', 3, -12) + ":" + Num(d.Get_TrapPort()));
+        items::AddressText(d.Get_TrapAddress()) + ":" + Num(d.Get_TrapPort()));
     row("Периодические сообщения", d.Get_TrapEnable() ? Num(d.Get_TrapPeriod()) + W(" мин.")
                                                       : W("нет периодических сообщений"));
     const PaintSize s = layout_.PaintTable(x, y, t, draw);
@@ -230,10 +216,10 @@ SectionSize ConfigurationForm::PaintShleifs(int x, int y, bool draw) {
     AddCell(t, 3, W("№"), true, B);
     AddCell(t, 47, W("Режим"), false, B);
     AddCell(t, 8, W("Раздел"), false, B);
-    AddCell(t, 20, W("Псевдоним"), false, B);
+    AddCell(t, 20, W(label::kName), false, B);
     for (int n = 1; n <= 16; ++n) {
         const int type = d.Get_ShleifType(n);
-        std::string mode = Short(ShleifTypeText(type));
+        std::string mode = CatalogueShort(ShleifTypeText(type));
         if (type == 1 || type == 16) mode += "(" + Num(d.Get_ShleifDelay(n)) + W("сек.)");
         const int part = d.Get_ShleifPart(n);
         AddCell(t, 3, Num(n), true, P);
@@ -260,11 +246,11 @@ SectionSize ConfigurationForm::PaintRele(int x, int y, bool draw) {
     AddCell(t, 2, W("№"), true, B);
     AddCell(t, 21, W("Режим"), false, B);
     AddCell(t, 10, W("Время"), false, B);
-    AddCell(t, 45, W("Разделы"), false, B);
+    AddCell(t, 45, W(label::kParts), false, B);
     for (int n = 1; n <= 4; ++n) {
         const int mode = d.Get_ReleMode(n);
         AddCell(t, 2, Num(n), true, P);
-        AddCell(t, 21, Short(d.Get_ReleModeName(n)), false, B);
+        AddCell(t, 21, CatalogueShort(d.Get_ReleModeName(n)), false, B);
         AddCell(t, 10,
                 mode != 0 && mode != 10 ? Num(d.Get_ReleDelay(n)) + W(" сек.") : std::string(),
                 false, B);
@@ -309,7 +295,7 @@ SectionSize ConfigurationForm::PaintSms(int x, int y, bool draw) {
         AddCell(sms, 2, Num(n), true, P);
         if (!d.Get_SmsPhone(n).empty() && d.Get_SmsType(n) != 0) {
             AddCell(sms, 17, d.Get_SmsPhone(n), false, B);
-            AddCell(sms, 24, Short(SmsTypeText(d.Get_SmsType(n))), false, B);
+            AddCell(sms, 24, CatalogueShort(SmsTypeText(d.Get_SmsType(n))), false, B);
         }
     }
     const int smsX = x + a.width + 2 * g.CharWidth;
@@ -329,7 +315,7 @@ SectionSize ConfigurationForm::PaintGsm(int x, int y, bool draw) {
         AddCell(t, 2, Num(n), true, P);
         if (!d.Get_GsmPhone(n).empty() && d.Get_GsmType(n) != 0) {
             AddCell(t, 17, d.Get_GsmPhone(n), false, B);
-            AddCell(t, 59, Short(GsmTypeText(d.Get_GsmType(n), d.Get_GsmDataMode())), false, B);
+            AddCell(t, 59, CatalogueShort(GsmTypeText(d.Get_GsmType(n), d.Get_GsmDataMode())), false, B);
         }
     }
     const PaintSize s = layout_.PaintTable(x, y, t, draw);
@@ -350,7 +336,7 @@ SectionSize ConfigurationForm::PaintIpUdp(int x, int y, bool draw) {
     const T_Command_DEVICE& d = device_;
     RTable ip;
     AddCell(ip, 38, W("Параметры IP/UDP-связи:"), true, B);
-    AddCell(ip, 14, W("Идентификатор"), true, B);
+    AddCell(ip, 14, W(label::kIdent), true, B);
     AddCell(ip, 24, PrintedIdent(d), false, B);
     for (int i = 1; i <= 4; ++i) {
         std::string part = d.Get_CryptKey(i);
@@ -389,12 +375,12 @@ SectionSize ConfigurationForm::PaintGprs(int x, int y, bool draw) {
     const std::string off = d.Get_GprsActive() ? std::string() : W("[ВЫКЛЮЧЕНО]");
     auto row = [&](const std::string& label, const std::string& sim1, const std::string& sim2) {
         AddCell(t, 12, label, true, B);
-        AddCell(t, 33, off + Dotted(sim1), false, B);
-        AddCell(t, 33, off + Dotted(sim2), false, B);
+        AddCell(t, 33, off + DottedText(sim1), false, B);
+        AddCell(t, 33, off + DottedText(sim2), false, B);
     };
-    row(W("APN-сервер"), d.Get_GprsAPN(1), d.Get_GprsAPN(2));
-    row(W("Логин"), d.Get_GprsLogin(1), d.Get_GprsLogin(2));
-    row(W("Пароль"), d.Get_GprsPassword(1), d.Get_GprsPassword(2));
+    row(W(label::kApn), d.Get_GprsAPN(1), d.Get_GprsAPN(2));
+    row(W(label::kLogin), d.Get_GprsLogin(1), d.Get_GprsLogin(2));
+    row(W(label::kPassword), d.Get_GprsPassword(1), d.Get_GprsPassword(2));
     for (int n = 1; n <= 3; ++n)
         row(W("Сервер ") + Num(n), d.Get_GprsServer(1, n) + ":" + Num(d.Get_GprsPort(1, n)),
             d.Get_GprsServer(2, n) + ":" + Num(d.Get_GprsPort(2, n)));
@@ -415,7 +401,7 @@ SectionSize ConfigurationForm::PaintLocalNet(int x, int y, bool draw) {
     AddCell(t, 66, W("Значение"), false, B);
     for (int n = 1; n <= 3; ++n) {
         AddCell(t, 12, W("Сервер ") + Num(n), true, P);
-        AddCell(t, 66, tag + Dotted(d.Get_LanServer(n)) + ":" + Num(d.Get_LanPort(n)), false, B);
+        AddCell(t, 66, tag + DottedText(d.Get_LanServer(n)) + ":" + Num(d.Get_LanPort(n)), false, B);
     }
     const PaintSize s = layout_.PaintTable(x, y, t, draw);
     return {s.width, s.height, s.height};
@@ -433,9 +419,9 @@ SectionSize ConfigurationForm::PaintEthernet(int x, int y, bool draw) {
     const std::string off = d.Get_LanMode() == 1 ? std::string() : W("[ВЫКЛЮЧЕНО]");
     auto row = [&](std::string_view label, const std::string& value) {
         AddCell(t, 12, W(label), true, P);
-        AddCell(t, 66, off + Dotted(value), false, B);
+        AddCell(t, 66, off + DottedText(value), false, B);
     };
-    row("IP-адрес", d.Get_LanIP());
+    row(label::kIpAddress, d.Get_LanIP());
     row("Маска сети", d.Get_LanMask());
     row("Шлюз", d.Get_LanGateway());
     row("DNS-сервер", d.Get_LanDNS());
@@ -467,10 +453,10 @@ KeysPart ConfigurationForm::BuildKeysPart(int first, int maxKeys, int y, bool st
     RTable& t = part.table;
     if (first == 1) AddCell(t, 78, W("Ключи:"), true, B);
     AddCell(t, 4, W("№"), true, B);
-    AddCell(t, 11, W("Псевдоним"), false, B);
+    AddCell(t, 11, W(label::kName), false, B);
     AddCell(t, 11, W("Тип"), false, B);
     AddCell(t, 13, W("Код ключа"), false, B);
-    AddCell(t, 39, W("Разделы"), false, B);
+    AddCell(t, 39, W(label::kParts), false, B);
 
     const int last = std::min(kKeyCount, first + maxKeys - 1);
     KeyInfo previous;

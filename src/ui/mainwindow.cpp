@@ -28,6 +28,7 @@
 #include "format/lexer.h"
 #include "model/cp1251.h"
 #include "model/device.h"
+#include "model/pages.h"
 #include "widgets/messages/error_message.h"
 #include "widgets/messages/ok_message.h"
 #include "widgets/messages/set_key_config.h"
@@ -243,21 +244,12 @@ constexpr const char* kPageProperty = "zavroPage";         // int: page of a bou
 constexpr const char* kBoundProperty = "zavroBound";       // bool: bound to the conventions
 constexpr const char* kPasswordProperty = "zavroPassword"; // bool: exit is Event_PassExit
 
-struct TabRow {
-    const char* name;
-    const char* caption;
-    int hintKey;
-};
-
-constexpr TabRow kTabs[kEditorPageCount] = {
-    {"Tab_Common", "Общие", 100},    {"Tab_Mode", "Режимы", 200},
-    {"Tab_Indic", "Индикация", 300}, {"Tab_Shleifs", "Шлейфы", 500},
-    {"Tab_Rele", "Реле", 600},       {"Tab_Keys", "Ключи", 700},
-    {"Tab_SMS", "SMS", 800},         {"Tab_SMSK", "SMS-К", 900},
-    {"Tab_GSM", "GSM-дозвон", 1000}, {"Tab_ZV4", "IP/UDP", 1100},
-    {"Tab_GPRS", "GPRS", 1200},      {"Tab_LAN", "Ethernet", 1300},
-    {"Tab_485", "Расширения", 1400},
-};
+// The tabs' names and captions, in tab order, come from the core's table of
+// the editor's pages; each tab's hint key is the window's own.
+const auto& kTabs = kEditorPages;
+static_assert(kEditorPageRows == kEditorPageCount);
+constexpr int kTabHintKeys[kEditorPageCount] = {100, 200, 300, 500,  600,  700, 800,
+                                                900, 1000, 1100, 1200, 1300, 1400};
 
 constexpr PageId kRedrawOrder[] = {PageId::Common, PageId::Mode, PageId::Indic, PageId::Shleifs,
                                    PageId::Rele,   PageId::Keys, PageId::SMS,   PageId::SMSK,
@@ -341,7 +333,7 @@ void TFormMain::FormCreate() {
         auto* tab = new QWidget();
         tab->setObjectName(QString::fromLatin1(kTabs[i].name));
         PagesParam->addTab(tab, QString::fromUtf8(kTabs[i].caption));
-        SetControlHint(tab, kTabs[i].hintKey);
+        SetControlHint(tab, kTabHintKeys[i]);
         Tabs[static_cast<std::size_t>(i)] = tab;
     }
     TabDebug = new QWidget();
@@ -352,7 +344,7 @@ void TFormMain::FormCreate() {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    PagesParam->addTab(TabDebug, QStringLiteral("Текст"));
+    PagesParam->addTab(TabDebug, QString::fromUtf8(kTextPageCaption));
     PagesParam->setTabVisible(PagesParam->indexOf(TabDebug), false);
     PagesParam->setCurrentIndex(0);
     // Hidden until the window is first shown.

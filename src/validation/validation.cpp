@@ -10,6 +10,7 @@
 #include "validation/validation.h"
 
 #include "format/writer.h"
+#include "model/pages.h"
 
 #include <array>
 #include <functional>
@@ -21,23 +22,20 @@ namespace {
 
 using Device = T_Command_DEVICE;
 
-struct Page {
-    const char* name;
-    const char* caption;
-};
+using Page = EditorPageRow;
 
-constexpr Page kCommon{"Tab_Common", "Общие"};
-constexpr Page kMode{"Tab_Mode", "Режимы"};
-constexpr Page kIndic{"Tab_Indic", "Индикация"};
-constexpr Page kShleifs{"Tab_Shleifs", "Шлейфы"};
-constexpr Page kRele{"Tab_Rele", "Реле"};
-constexpr Page kKeys{"Tab_Keys", "Ключи"};
-constexpr Page kSms{"Tab_SMS", "SMS"};
-constexpr Page kSmsk{"Tab_SMSK", "SMS-К"};
-constexpr Page kGsm{"Tab_GSM", "GSM-дозвон"};
-constexpr Page kZv4{"Tab_ZV4", "IP/UDP"};
-constexpr Page kGprs{"Tab_GPRS", "GPRS"};
-constexpr Page kLan{"Tab_LAN", "Ethernet"};
+constexpr Page kCommon = kEditorPages[0];
+constexpr Page kMode = kEditorPages[1];
+constexpr Page kIndic = kEditorPages[2];
+constexpr Page kShleifs = kEditorPages[3];
+constexpr Page kRele = kEditorPages[4];
+constexpr Page kKeys = kEditorPages[5];
+constexpr Page kSms = kEditorPages[6];
+constexpr Page kSmsk = kEditorPages[7];
+constexpr Page kGsm = kEditorPages[8];
+constexpr Page kZv4 = kEditorPages[9];
+constexpr Page kGprs = kEditorPages[10];
+constexpr Page kLan = kEditorPages[11];
 
 constexpr int kKeyCount = 250;
 constexpr int kLoopCount = 16;

@@ -166,6 +166,84 @@ private slots:
         if (how == "click") QVERIFY(f.other->hasFocus());
     }
 
+    // What the editors open with is not the user's input: neither the
+    // filter nor the length limit touches it, and leaving the editor as it
+    // opened stores nothing.
+    void openingAndLeavingKeepsTheText_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("click elsewhere") << "click";
+        QTest::newRow("another cell selected") << "select";
+    }
+    void openingAndLeavingKeepsTheText() {
+        QFETCH(QString, how);
+        Fixture f;
+        f.name->SetLengthLimit(10);
+        const QString stored = QStringLiteral("Окно-1 зал"); // ten characters, "-" and a blank
+        f.grid->item(2, kName)->setText(stored);
+        f.Open(2, kName);
+        QCOMPARE(f.name->text(), stored);
+        if (how == "enter") QTest::keyClick(f.name, Qt::Key_Return);
+        else if (how == "click") QTest::mouseClick(f.other, Qt::LeftButton);
+        else f.grid->setCurrentCell(4, 0);
+        QVERIFY(!f.name->isVisible());
+        QCOMPARE(f.Cell(2, kName), stored);
+        QCOMPARE(f.commits, 0);
+    }
+
+    void typingJudgesOnlyWhatIsTyped() {
+        Fixture f;
+        f.name->SetLengthLimit(10);
+        f.grid->item(2, kName)->setText(QStringLiteral("Окно-1 зал"));
+        f.Open(2, kName);
+        QTest::keyClick(f.name, Qt::Key_End);
+        TypeText(f.name, QStringLiteral("ы")); // no room
+        QCOMPARE(f.name->text(), QStringLiteral("Окно-1 зал"));
+        QTest::keyClick(f.name, Qt::Key_Backspace);
+        TypeText(f.name, QStringLiteral(" -х")); // blank and minus refused by the filter
+        QCOMPARE(f.name->text(), QStringLiteral("Окно-1 зах"));
+        // Pasted text is judged in the same way, the opening text kept.
+        QTest::keyClick(f.name, Qt::Key_Home);
+        QTest::keyClick(f.name, Qt::Key_Delete);
+        QTest::keyClick(f.name, Qt::Key_Delete);
+        f.name->insert(QStringLiteral("a b-cd"));
+        QCOMPARE(f.name->text(), QStringLiteral("abно-1 зах"));
+        QTest::keyClick(f.name, Qt::Key_Return);
+        QCOMPARE(f.Cell(2, kName), QStringLiteral("abно-1 зах"));
+        // A longer text opens whole; it can be shortened but not lengthened.
+        f.grid->item(3, kName)->setText(QStringLiteral("Двенадцать12"));
+        f.Open(3, kName);
+        QCOMPARE(f.name->text(), QStringLiteral("Двенадцать12"));
+        QTest::keyClick(f.name, Qt::Key_End);
+        TypeText(f.name, QStringLiteral("3"));
+        f.name->insert(QStringLiteral("45"));
+        QCOMPARE(f.name->text(), QStringLiteral("Двенадцать12"));
+        QTest::keyClick(f.name, Qt::Key_Backspace);
+        QTest::keyClick(f.name, Qt::Key_Return);
+        QCOMPARE(f.Cell(3, kName), QStringLiteral("Двенадцать1"));
+    }
+
+    void hexEditKeepsWhatItOpensWith() {
+        Fixture f;
+        f.grid->item(1, kCode)->setText(QStringLiteral("ab12"));
+        f.Open(1, kCode);
+        QCOMPARE(f.code->text(), QStringLiteral("ab12"));
+        QTest::keyClick(f.code, Qt::Key_End);
+        TypeText(f.code, QStringLiteral("c"));
+        QCOMPARE(f.code->text(), QStringLiteral("ab12C"));
+        QTest::keyClick(f.code, Qt::Key_Escape);
+        QCOMPARE(f.Cell(1, kCode), QStringLiteral("ab12"));
+    }
+
+    void checkListLeftAsOpenedStoresNothing() {
+        Fixture f;
+        f.grid->item(3, kParts)->setText(QStringLiteral("5,2"));
+        f.Open(3, kParts);
+        QTest::keyClick(f.parts, Qt::Key_Escape);
+        QCOMPARE(f.commits, 0);
+        QCOMPARE(f.Cell(3, kParts), QStringLiteral("5,2"));
+    }
+
     void clickOnNonFocusingAreaCloses() {
         // A press outside the editor closes it even where the focus stays.
         Fixture f;
@@ -355,6 +433,17 @@ private slots:
         f.Open(7, kCode);
         QCOMPARE(f.code->text(), QStringLiteral("12AB"));
         QTest::keyClick(f.code, Qt::Key_Escape);
+        f.Open(7, kName);
+        QCOMPARE(f.name->LengthLimit(), 9);
+        TypeText(f.name, QStringLiteral("АбвгдежзиклмН"));
+        QCOMPARE(f.name->text(), QStringLiteral("Абвгдежзи"));
+        QTest::keyClick(f.name, Qt::Key_Escape);
+        device.Set_KeyType(7, 0);
+        f.Open(7, kName);
+        QCOMPARE(f.name->LengthLimit(), 10);
+        TypeText(f.name, QStringLiteral("АбвгдежзиклмН"));
+        QCOMPARE(f.name->text(), QStringLiteral("Абвгдежзик"));
+        QTest::keyClick(f.name, Qt::Key_Escape);
         // The name takes 9 typed characters after a type prefix, 10 without;
         // a longer stored name is shown whole.
         f.grid->item(7, kName)->setText(QStringLiteral("ABCDEFGHIJ"));

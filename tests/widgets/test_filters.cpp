@@ -44,6 +44,7 @@ private slots:
     void filterCharsOfConfigurationBytes();
     void filterEditTextPutsCaretAtEnd();
     void pastedTextIsCleaned();
+    void programTextIsNotFiltered();
     void typedLengthLimit();
     void shownTextKeptAsSet_data();
     void shownTextKeptAsSet();
@@ -186,6 +187,24 @@ void FiltersTest::pastedTextIsCleaned() {
     if (QApplication::clipboard()->text() != "4b5") QSKIP("no clipboard on this platform");
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit.text(), QString("45"));
+    QCOMPARE(edit.cursorPosition(), 2);
+}
+
+void FiltersTest::programTextIsNotFiltered() {
+    // A value shown by the program (a key read from a file) keeps characters
+    // the filter would refuse from the user; only what is typed or pasted
+    // is judged.
+    QLineEdit edit;
+    InstallEditFilter(&edit, SetTextSpace());
+    edit.show();
+    edit.setText("ab-c.d");
+    QCOMPARE(edit.text(), QString("ab-c.d"));
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, "-e");
+    QCOMPARE(edit.text(), QString("ab-c.de"));
+    edit.setCursorPosition(0);
+    edit.insert("x.y");
+    QCOMPARE(edit.text(), QString("xyab-c.de"));
     QCOMPARE(edit.cursorPosition(), 2);
 }
 

@@ -168,7 +168,8 @@ void GridEditor::Close() {
     if (!open_) return;
     open_ = false;
     if (kind_ != EditorKind::PopupList) WatchMouse(false);
-    if (CommitFlag()) {
+    if (OnExit) OnExit(*this);
+    if (CommitFlag() && Changed()) {
         if (OnCommit) {
             OnCommit(*this, row_, column_);
         } else if (grid_ != nullptr) {
@@ -206,17 +207,24 @@ void TGridEdit::SetFilter(InputFilter filter) {
     InstallEditFilter(this, FilterSet(filter));
 }
 
+void TGridEdit::SetLengthLimit(int limit) {
+    limit_ = limit;
+    InstallTypedLengthLimit(this, limit > 0 ? limit : -1);
+}
+
 void TGridEdit::Open(const std::optional<QString>& initial) {
     BeginOpen();
     SetCommitFlag(true);
     raise();
     setGeometry(PlaceOverCell(CellRectIn(parentWidget())));
     const QTableWidgetItem* item = grid_->item(row_, column_);
-    setText(initial ? *initial : (item != nullptr ? item->text() : QString()));
+    opened_ = initial ? *initial : (item != nullptr ? item->text() : QString());
+    setText(opened_);
     show();
     setFocus(Qt::OtherFocusReason);
     selectAll();
     WatchMouse(true);
+    if (OnEnter) OnEnter(*this);
 }
 
 void TGridEdit::keyPressEvent(QKeyEvent* event) {
@@ -228,15 +236,22 @@ void TGridEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // The edit's filter: a typed character outside its set is swallowed.
+    // The edit's filter: a typed character outside its set is swallowed, and
+    // so is one for which the length limit leaves no room.
     const QString text = event->text();
     if (!text.isEmpty() && (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) == 0) {
+        bool printable = false;
         for (char32_t ch : text.toUcs4()) {
             if (ch < 0x20 || ch == 0x7F) continue;
+            printable = true;
             if (!FilterKeyPress(filter_, ch)) {
                 event->accept();
                 return;
             }
+        }
+        if (printable && limit_ > 0 && this->text().size() - selectedText().size() >= limit_) {
+            event->accept();
+            return;
         }
     }
     QLineEdit::keyPressEvent(event);
@@ -299,10 +314,12 @@ void TGridCheckList::Open(const std::optional<QString>& initial) {
     setGeometry(PlaceCheckList(CellRectIn(parent), count(), itemHeight, parent->height()));
     const QTableWidgetItem* item = grid_->item(row_, column_);
     SetChecks(ChecksFromText(initial ? *initial : (item != nullptr ? item->text() : QString()), count()));
+    opened_ = Checks();
     if (count() > 0 && currentRow() < 0) setCurrentRow(0);
     show();
     setFocus(Qt::OtherFocusReason);
     WatchMouse(true);
+    if (OnEnter) OnEnter(*this);
 }
 
 void TGridCheckList::keyPressEvent(QKeyEvent* event) {
@@ -441,6 +458,7 @@ void TFormLB::Open(const std::optional<QString>& initial) {
     lastMouse_ = QCursor::pos();
     list_->setFocus(Qt::PopupFocusReason);
     ShowItemHint();
+    if (OnEnter) OnEnter(*this);
 }
 
 void TFormLB::Finish(bool commit) {
@@ -654,8 +672,9 @@ void SG_Edit_Tune(int gridTag, GridEditor* editor, std::optional<QString>& initi
     initial.reset();
     if (gridTag != 1 || editor == nullptr || g_device == nullptr) return;
     if (column == 1) {
+        // A limit of typing: a longer stored name opens whole.
         if (auto* edit = dynamic_cast<TGridEdit*>(editor))
-            InstallTypedLengthLimit(edit, KeyNameMaxLength(g_device->Get_KeyType(row)));
+            edit->SetLengthLimit(KeyNameMaxLength(g_device->Get_KeyType(row)));
     } else if (column == 3) {
         initial = QString::fromStdString(Cp1251ToUtf8(CodeWithoutTrailingZeros(g_device->Get_KeyCode(row))));
     }

@@ -52,14 +52,25 @@ public:
     // The value as the cell shows it: the text, the checks in the cell
     // notation, the shown part of the selected item.
     virtual QString Value() const = 0;
+    // Whether the user changed the value since the editor opened. A text edit
+    // or check list left as it opened stores nothing, so that opening and
+    // leaving a cell never changes the configuration; a pop-up list closed
+    // with Enter is a choice and always counts.
+    virtual bool Changed() const { return true; }
 
     // Opens the editor over the grid's current cell; initial replaces the
     // cell's text when given.
     virtual void Open(const std::optional<QString>& initial) = 0;
-    // Ends the editing: stores the value when the commit flag is set, hides.
+    // Ends the editing: runs OnExit, stores the value when the commit flag
+    // is set and the value was changed, hides.
     void Close();
 
     CommitHandler OnCommit;
+    // The page's enter handler: the editor has opened and has the focus.
+    std::function<void(GridEditor& editor)> OnEnter;
+    // The page's exit handler, run whenever the editor closes, before the
+    // value is stored.
+    std::function<void(GridEditor& editor)> OnExit;
 
 protected:
     // The cell's rectangle in the coordinates of a widget.
@@ -82,6 +93,12 @@ private:
 };
 
 // Phone, digit, hex and text edits: a single-line edit in the grid's font, bold.
+//
+// The filter and the length limit judge what the user types, pastes or
+// drops, never the text the edit opens with: a cell text read from a file
+// that holds characters outside the filter's set, or more characters than
+// the limit, opens and closes unchanged. Letters typed into a hex edit are
+// made upper case.
 class TGridEdit : public QLineEdit, public GridEditor {
     Q_OBJECT
 public:
@@ -90,11 +107,19 @@ public:
 
     QWidget* Widget() override { return this; }
     QString Value() const override { return text(); }
+    bool Changed() const override { return text() != opened_; }
     void Open(const std::optional<QString>& initial) override;
 
     // Puts another filter in place (the key grid's code edit takes stars).
     void SetFilter(InputFilter filter);
     InputFilter Filter() const { return filter_; }
+    // The most characters the user can bring the text to by typing or
+    // pasting (0: no limit). A longer opening text stays as it is and can
+    // only be shortened.
+    void SetLengthLimit(int limit);
+    int LengthLimit() const { return limit_; }
+    // The text the edit opened with.
+    QString OpenedText() const { return opened_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -103,6 +128,8 @@ protected:
 
 private:
     InputFilter filter_;
+    int limit_ = 0;
+    QString opened_;
 };
 
 // The check list: a check-list box in the grid's font size and style.
@@ -114,6 +141,7 @@ public:
 
     QWidget* Widget() override { return this; }
     QString Value() const override { return TextFromChecks(Checks()); }
+    bool Changed() const override { return Checks() != opened_; }
     void Open(const std::optional<QString>& initial) override;
 
     void AddItem(const QString& text);
@@ -127,6 +155,8 @@ protected:
 
 private:
     void ToggleCurrent();
+
+    std::vector<bool> opened_;
 };
 
 // The list inside the pop-up list window.

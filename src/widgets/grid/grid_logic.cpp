@@ -119,6 +119,16 @@ int ItemForCell(const std::vector<QString>& items, const QString& cellText) {
     return items.empty() ? -1 : 0;
 }
 
+CellFill CellFillOf(int row, bool currentCell, bool gridFocused) {
+    if (row <= 0) return CellFill::Fixed;
+    return currentCell && gridFocused ? CellFill::Lit : CellFill::Row;
+}
+
+QString ShownPart(const QString& text) {
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    return bar < 0 ? text : text.left(bar);
+}
+
 int KeyNameMaxLength(int keyType) { return keyType != 0 ? 9 : 10; }
 
 std::string CodeWithoutTrailingZeros(const std::string& code) {

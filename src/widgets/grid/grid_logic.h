@@ -71,6 +71,38 @@ ItemParts SplitItem(const QString& text);
 // The item whose text equals the cell's text, or the first (0 with no items: -1).
 int ItemForCell(const std::vector<QString>& items, const QString& cellText);
 
+// ---- Drawing of the string grids -----------------------------------------
+//
+// Row 0 of a string grid holds the column titles and column 0 the row
+// numbers. The selected cell of the current row has the light yellow
+// background while the grid has the focus; any other cell of rows 1 and
+// below has the colour of its row by the page's rule (none: the window
+// colour); the title row keeps the colour of fixed cells. Texts are drawn
+// up to their first "|" (catalogue texts carry a description after it).
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+// A row colour: an RGB value, or none for the window colour.
+using RowColour = std::optional<Rgb>;
+
+inline constexpr Rgb kLightGreen{0x71, 0xFF, 0x71};
+inline constexpr Rgb kPink{0xFF, 0xAA, 0xAA};
+inline constexpr Rgb kLightBlue{0xAA, 0xAA, 0xFF};
+inline constexpr Rgb kSelectedCell{0xFF, 0xFF, 0x96};
+
+enum class CellFill {
+    Fixed, // the title row: the colour of fixed cells
+    Lit,   // the selected cell while the grid has the focus: light yellow
+    Row,   // the colour of the cell's row
+};
+CellFill CellFillOf(int row, bool currentCell, bool gridFocused);
+
+// The part of a cell text that is shown: everything before the first "|".
+QString ShownPart(const QString& text);
+
 // ---- Key grid preparation (grid tag 1) -------------------------------------
 //
 // The name edit takes 9 characters when the key has a type prefix and 10
