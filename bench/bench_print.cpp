@@ -9,8 +9,7 @@
 #include "print/recording_canvas.h"
 
 #ifdef ZAVRO_BENCH_PDF
-#include <QGuiApplication>
-
+#include "bench_qt_app.h"
 #include "print/pdf_form.h"
 #endif
 
@@ -49,12 +48,7 @@ BENCHMARK(BM_PaintConfigurationFormRecording)->Unit(benchmark::kMillisecond);
 #ifdef ZAVRO_BENCH_PDF
 void BM_PrintFormPdf250Keys(benchmark::State& state) {
     // Qt draws on its offscreen platform, as the tool does.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zavro_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    benchmark::DoNotOptimize(app);
+    bench::EnsureQtApplication();
     const T_Command_DEVICE& device = KeysConfiguration();
     int pages = 0;
     for (auto _ : state) {

@@ -9,6 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QPainter>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -189,6 +192,15 @@ TDocuments::TDocuments(TFormMain& form)
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { ListFileConfigDblClick(); });
     list->installEventFilter(this);
     connect(form_.TimerTestListConfig, &QTimer::timeout, this, &TDocuments::TimerTestListConfigTimer);
+    // The mark of changes in the caption follows the pages twice a second
+    // (the comparison of two configuration texts takes well under a
+    // millisecond); in list mode the caption is the list's.
+    changesTimer_ = new QTimer(this);
+    changesTimer_->setInterval(500);
+    connect(changesTimer_, &QTimer::timeout, this, [this] {
+        if (form_.isVisible() && !form_.ListFileConfig->isVisible()) UpdateCaption();
+    });
+    changesTimer_->start();
 }
 
 TDocuments::~TDocuments() = default;
@@ -211,7 +223,48 @@ void TDocuments::ShowDone(const QString& explanation) {
     dlg.ShowModal();
 }
 
-void TDocuments::SetCaption(const QString& fileName) { form_.setWindowTitle(MainCaption(fileName)); }
+void TDocuments::SetCaption(const QString& fileName) {
+    captionFile_ = fileName;
+    MarkUnchanged();
+}
+
+// ---- Unsaved changes ------------------------------------------------------------------------------
+
+bool TDocuments::HasChanges() const { return form_.UnloadedText() != unchangedText_; }
+
+void TDocuments::MarkUnchanged() {
+    unchangedText_ = form_.UnloadedText();
+    UpdateCaption();
+}
+
+void TDocuments::UpdateCaption() {
+    const bool changed = form_.isVisible() && HasChanges();
+    form_.setWindowTitle(MainCaption(changed ? captionFile_ + QStringLiteral("*") : captionFile_));
+}
+
+bool TDocuments::AskToSaveChanges() {
+    if (!HasChanges()) return true;
+    QMessageBox box(QMessageBox::Question, form_.windowTitle(),
+                    QStringLiteral("Сохранить изменения в конфигурации?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
+    box.setObjectName(QStringLiteral("SaveChangesQuestion"));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        // The normal save with its validation; a failed or cancelled save
+        // leaves the changes, and the caller does not go on.
+        B_SaveClick();
+        return !HasChanges();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void TDocuments::RepaintPages() {
     if (!form_.PagesParam->isVisible()) return;
@@ -314,6 +367,7 @@ void TDocuments::FormShowOpen() {
 }
 
 void TDocuments::B_OpenClick() {
+    if (!AskToSaveChanges()) return;
     if (ParamWork.ListModeOpenSave) EnterListMode();
     else OpenFileDirectly();
 }
@@ -577,6 +631,7 @@ void TDocuments::B_SaveClick() {
     if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) return;
     const QString file = saveDialog_->selectedFiles().constFirst();
     if (!WriteConfigurationFile(file.toStdString())) return;
+    MarkUnchanged();
     ShowDone(kSaved);
 }
 
@@ -590,10 +645,12 @@ void TDocuments::B_SaveToDeviceClick() {
     if (!WriteConfigurationFile(InFolder(drive, QStringLiteral("config.ini")).toStdString())) return;
     // The clock file follows a complete config.ini; its failure is not reported.
     writer_->WriteFile(InFolder(drive, QStringLiteral("clock.txt")).toStdString(), kClockFileText);
+    MarkUnchanged();
     ShowDone(kWrittenToDevice);
 }
 
 void TDocuments::B_DefaultClick() {
+    if (!AskToSaveChanges()) return;
     TFormOkMessage& dlg = *Program().FormOkMessage;
     dlg.SetMessages(kDefaultQuestion, kDefaultExplanation, true);
     if (dlg.ShowModal() != mrOk) return;

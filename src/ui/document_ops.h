@@ -20,6 +20,7 @@
 #include "validation/validation.h"
 
 class QFileDialog;
+class QTimer;
 class QTreeWidgetItem;
 
 namespace zavro {
@@ -109,6 +110,19 @@ public:
     void B_SaveToDeviceClick();
     void B_DefaultClick();
     bool ReadOnly() const { return readOnly_; }
+
+    // ---- Unsaved changes ----
+    // Whether the configuration differs from what was last opened, saved or
+    // written to the panel's disk: the text UnLoad_All would leave, compared
+    // with the one kept then.
+    bool HasChanges() const;
+    // Asks "Сохранить изменения в конфигурации?" when there are changes.
+    // True when the caller may go on: nothing changed, the changes were
+    // saved, or the user chose not to save them.
+    bool AskToSaveChanges();
+    // Keeps the current text as the unchanged one and shows the caption
+    // without the mark of changes.
+    void MarkUnchanged();
     int StatusKindShown() const { return kind_; }
 
     // ---- What validation needs of the window ----
@@ -135,6 +149,8 @@ private:
     // Writes the configuration's lines; reports a failure. True when written.
     bool WriteConfigurationFile(const std::string& path);
     void SetCaption(const QString& fileName);
+    // The caption of the file shown, with "*" while there are changes.
+    void UpdateCaption();
     void RepaintPages();
     void FillRow(QTreeWidgetItem* item, const FileListRow& row);
     void FillList();
@@ -154,6 +170,9 @@ private:
     QString saveInitialFolder_;
     bool readOnly_ = false;
     int kind_ = kStatusDefaults;
+    std::string unchangedText_; // the configuration as last opened or saved
+    QString captionFile_;
+    QTimer* changesTimer_ = nullptr;
 };
 
 } // namespace zavro::ui

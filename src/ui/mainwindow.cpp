@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include <QCloseEvent>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "services/settings_store.h"
 #include "services/work_settings.h"
 #include "format/lexer.h"
+#include "format/writer.h"
 #include "model/cp1251.h"
 #include "model/device.h"
 #include "model/pages.h"
@@ -295,6 +298,15 @@ void TFormMain::AttachProgram(TProgram* program) {
     if (!OnOpenList) OnOpenList = [d] { d->ListFileConfigDblClick(); };
     if (!OnOpenDirectly) OnOpenDirectly = [d] { d->B_OpenDirectlyClick(); };
     if (!OnOpenStartFile) OnOpenStartFile = [d] { d->FormShowOpen(); };
+    if (!OnClose) OnClose = [d] { return d->AskToSaveChanges(); };
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (OnClose && !OnClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 T_Command_DEVICE* TFormMain::WorkDevice() const {
@@ -832,6 +844,15 @@ void TFormMain::UnLoad_All() {
     if (work == nullptr) return;
     for (PageId id : kUnLoadOrder)
         if (EditorPage* page = pages_.Page(id)) page->UnLoad(*work);
+}
+
+std::string TFormMain::UnloadedText() const {
+    const T_Command_DEVICE* work = WorkDevice();
+    if (work == nullptr) return {};
+    T_Command_DEVICE copy = *work;
+    for (PageId id : kUnLoadOrder)
+        if (EditorPage* page = pages_.Page(id)) page->UnLoad(copy);
+    return ConfigurationText(copy);
 }
 
 void TFormMain::RedrawPage(PageId id) {

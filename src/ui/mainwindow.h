@@ -214,6 +214,8 @@ public:
     void B_OpenLIstClick();
     void B_OpenDirectlyClick();
     std::function<void()> OnOpenList, OnOpenDirectly;
+    // Asked before the window closes; false keeps it open.
+    std::function<bool()> OnClose;
     // Opens the start file at the first showing; until it is set the
     // defaults are shown.
     std::function<void()> OnOpenStartFile;
@@ -281,6 +283,9 @@ public:
 
     void Redraw_All();
     void UnLoad_All();
+    // The configuration text UnLoad_All would leave, made from a copy of
+    // the working configuration, which stays as it is.
+    std::string UnloadedText() const;
     // One page from the configuration (validation after putting a default back).
     void RedrawPage(PageId page);
     bool RedrawPage(const std::string& pageName);
@@ -300,6 +305,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Escape in list mode is "Отменить", the window's cancel button.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

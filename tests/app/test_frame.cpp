@@ -20,6 +20,7 @@ using namespace zavro::ui;
 namespace {
 
 std::vector<std::string> g_log;
+const T_Command_DEVICE* g_work = nullptr; // the program's working configuration
 
 // A page with two edit rows (one with an up-down and a unit), two radio
 // buttons and a grid with a text-edit column.
@@ -54,7 +55,11 @@ public:
         SetControlHint(grid, 510);
     }
     void Redraw(T_Command_DEVICE&) override { g_log.push_back("R:" + name_); }
-    void UnLoad(T_Command_DEVICE&) override { g_log.push_back("U:" + name_); }
+    // Only what reaches the working configuration is logged: the window also
+    // unloads into copies to see whether anything changed.
+    void UnLoad(T_Command_DEVICE& work) override {
+        if (g_work == nullptr || &work == g_work) g_log.push_back("U:" + name_);
+    }
 
 private:
     std::string name_;
@@ -72,6 +77,7 @@ struct Fixture {
         pages.Register(PageId::P485, std::make_unique<TestPage>("485"));
         g_log.clear();
         program = StartProgram({}, std::move(pages));
+        g_work = program->WorkDevice.get();
         f = program->FormMain.get();
         f->show();
         f->activateWindow();

@@ -224,8 +224,7 @@ ModeBinding ModePage::Read() const {
 void ModePage::Redraw(T_Command_DEVICE& work) {
     ModeBinding b;
     b.Redraw(work);
-    Show(b);
-    if (form_ == nullptr || form_->Page(PageId::SMS) == nullptr) Redraw_RuleSMS(work);
+    Show(b); // the SMS control item is shown by the SMS page's Redraw
 }
 
 void ModePage::UnLoad(T_Command_DEVICE& work) { Read().UnLoad(work); }

@@ -61,8 +61,7 @@ public:
     // is switched on or off.
     void Mode_LockNoIP_GPRS_Enable(bool channelOn);
     void Mode_LockNoIP_LAN_Enable(bool channelOn);
-    // The SMS control item; the SMS page's Redraw calls it. Until that page
-    // is registered, this page's Redraw does.
+    // The SMS control item; the SMS page's Redraw calls it.
     void Redraw_RuleSMS(const T_Command_DEVICE& work);
     // Enables the reserve-only rows for the reserve mode, disables them otherwise.
     void RB_Mode_SIM_Select(bool reserve);

@@ -3,6 +3,8 @@
 #include "ui/pages/page_common.h"
 #include "ui/pages/page_indic.h"
 #include "ui/pages/page_mode.h"
+#include "ui/pages/page_phones.h"
+#include "ui/pages/page_zv4.h"
 
 namespace zavro::ui {
 
@@ -10,6 +12,10 @@ void RegisterPages(PageRegistry& registry) {
     registry.Register(PageId::Common, std::make_unique<CommonPage>());
     registry.Register(PageId::Mode, std::make_unique<ModePage>());
     registry.Register(PageId::Indic, std::make_unique<IndicPage>());
+    registry.Register(PageId::SMS, std::make_unique<SMSPage>());
+    registry.Register(PageId::SMSK, std::make_unique<SMSKPage>());
+    registry.Register(PageId::GSM, std::make_unique<GSMPage>());
+    registry.Register(PageId::ZV4, std::make_unique<ZV4Page>());
 }
 
 } // namespace zavro::ui
