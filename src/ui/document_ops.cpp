@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -682,5 +683,20 @@ void TDocuments::GotoItem(const validation::ItemRef& item) {
 }
 
 void TDocuments::RedrawPage(const std::string& page) { form_.RedrawPage(page); }
+
+namespace {
+QCheckBox* GprsEqualBox(const TFormMain& form) {
+    return form.Tab(PageId::GPRS)->findChild<QCheckBox*>(QStringLiteral("CB_GPRS_Equal"));
+}
+} // namespace
+
+bool TDocuments::GprsEqualChecked() {
+    const QCheckBox* box = GprsEqualBox(form_);
+    return box != nullptr && box->isChecked();
+}
+
+void TDocuments::ClearGprsEqual() {
+    if (QCheckBox* box = GprsEqualBox(form_)) box->setChecked(false);
+}
 
 } // namespace zavro::ui

@@ -129,8 +129,9 @@ public:
     validation::Answer ShowFailure(const validation::FailureReport& report) override;
     void GotoItem(const validation::ItemRef& item) override;
     void RedrawPage(const std::string& page) override;
-    bool GprsEqualChecked() override { return false; }
-    void ClearGprsEqual() override {}
+    // The "=" box of the GPRS page; unticking it runs its click handling.
+    bool GprsEqualChecked() override;
+    void ClearGprsEqual() override;
 
     static QColor HotLight() { return {0, 102, 204}; }
 

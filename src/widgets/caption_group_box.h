@@ -21,6 +21,10 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionGroupBox* option) const override;
+    // Some styles (Fusion among them) draw the caption in the palette's
+    // text colour whatever the option says: the frame is drawn by the
+    // style, the caption in its own colour here.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor captionColor_;

@@ -378,6 +378,17 @@ private slots:
         Window x;
         const auto fill = [](T_Command_DEVICE& d) {
             d.Set_TrapAddress("000,000,000,000"); // the Indication page's own form
+            // The GPRS and Ethernet pages' own form of an empty address.
+            const std::string zeros = "000,000,000,000";
+            for (int n = 1; n <= 3; ++n) {
+                d.Set_GprsServer(1, n, zeros);
+                d.Set_GprsServer(2, n, zeros);
+                d.Set_LanServer(n, zeros);
+            }
+            d.Set_LanIP(zeros);
+            d.Set_LanMask(zeros);
+            d.Set_LanGateway(zeros);
+            d.Set_LanDNS(zeros);
             d.Set_Ident("0012AB340000");
             for (int i = 1; i <= 4; ++i) d.Set_CryptKey(i, "0123456789ABCDEF");
             d.Set_Duty1(999);

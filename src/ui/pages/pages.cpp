@@ -1,7 +1,10 @@
 #include "ui/pages/pages.h"
 
+#include "ui/pages/page_485.h"
 #include "ui/pages/page_common.h"
+#include "ui/pages/page_gprs.h"
 #include "ui/pages/page_indic.h"
+#include "ui/pages/page_lan.h"
 #include "ui/pages/page_mode.h"
 #include "ui/pages/page_phones.h"
 #include "ui/pages/page_zv4.h"
@@ -16,6 +19,9 @@ void RegisterPages(PageRegistry& registry) {
     registry.Register(PageId::SMSK, std::make_unique<SMSKPage>());
     registry.Register(PageId::GSM, std::make_unique<GSMPage>());
     registry.Register(PageId::ZV4, std::make_unique<ZV4Page>());
+    registry.Register(PageId::GPRS, std::make_unique<GprsPage>());
+    registry.Register(PageId::LAN, std::make_unique<LanPage>());
+    registry.Register(PageId::P485, std::make_unique<P485Page>());
 }
 
 } // namespace zavro::ui

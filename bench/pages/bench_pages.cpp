@@ -1,0 +1,114 @@
+// Redraw_All followed by UnLoad_All of a full configuration (250 keys with
+// names and codes, every phone and server set) in the main window with
+// every registered page, and the same for each page alone, to find the
+// page that costs most.
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "model/cp1251.h"
+#include "model/device.h"
+#include "ui/mainwindow.h"
+#include "ui/pages/pages.h"
+
+using namespace zavro;
+using namespace zavro::ui;
+
+namespace {
+
+void FillFull(T_Command_DEVICE& d) {
+    d.SetDefaults();
+    d.Set_DeviceName(Utf8ToCp1251("Склад 17"));
+    d.Set_Ident("0123456789AB");
+    d.Set_FileKey("key17");
+    for (int k = 1; k <= 250; ++k) {
+        d.Set_KeyName(k, Utf8ToCp1251("Ключ ") + std::to_string(k));
+        d.Set_KeyCode(k, "0A" + std::to_string(1000000000 + k));
+        d.Set_KeyParts(k, PartSet{1 + k % 16});
+    }
+    for (int i = 1; i <= 9; ++i) {
+        d.Set_SmsPhone(i, "+7900123456" + std::to_string(i));
+        d.Set_SmsKPhone(i, "+7900223456" + std::to_string(i));
+        d.Set_GsmPhone(i, "+7900323456" + std::to_string(i));
+    }
+    d.Set_GprsActive(true);
+    d.Set_LanMode(1);
+    for (int n = 1; n <= 3; ++n) {
+        d.Set_GprsServer(1, n, "192,168,001,00" + std::to_string(n));
+        d.Set_GprsServer(2, n, "srv" + std::to_string(n) + ",example,ru");
+        d.Set_LanServer(n, "010,000,000,00" + std::to_string(n));
+    }
+    d.Set_LanIP("192,168,001,005");
+    d.Set_LanMask("255,255,255,000");
+    d.Set_LanGateway("192,168,001,001");
+    d.Set_LanDNS("008,008,008,008");
+}
+
+struct Program {
+    std::unique_ptr<TProgram> program;
+    TFormMain* form = nullptr;
+    Program() {
+        PageRegistry pages;
+        RegisterPages(pages);
+        program = StartProgram({}, std::move(pages));
+        form = program->FormMain.get();
+        form->show();
+        QApplication::processEvents();
+    }
+};
+
+Program& Window() {
+    // Qt draws on its offscreen platform, with settings of its own.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir settings;
+    if (qEnvironmentVariableIsEmpty("ZAVRO6IP_SETTINGS"))
+        qputenv("ZAVRO6IP_SETTINGS", settings.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+    static int argc = 1;
+    static char name[] = "zavro_bench_pages";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    benchmark::DoNotOptimize(app);
+    static Program* window = new Program();
+    return *window;
+}
+
+void BM_RedrawAllUnLoadAll(benchmark::State& state) {
+    Program& p = Window();
+    T_Command_DEVICE& work = *p.form->WorkDevice();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillFull(work);
+        state.ResumeTiming();
+        p.form->Redraw_All();
+        p.form->UnLoad_All();
+    }
+}
+BENCHMARK(BM_RedrawAllUnLoadAll)->Unit(benchmark::kMillisecond);
+
+const char* const kPageNames[kEditorPageCount] = {"Common", "Mode", "Indic", "Shleifs", "Rele", "Keys", "SMS",
+                                                  "SMSK",   "GSM",  "ZV4",   "GPRS",    "LAN",  "485"};
+
+void BM_PageRedrawUnLoad(benchmark::State& state) {
+    Program& p = Window();
+    const auto id = static_cast<PageId>(state.range(0));
+    EditorPage* page = p.form->Page(id);
+    state.SetLabel(std::string(kPageNames[state.range(0)]) + (page == nullptr ? " (not registered)" : ""));
+    if (page == nullptr) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    T_Command_DEVICE& work = *p.form->WorkDevice();
+    FillFull(work);
+    p.form->Redraw_All();
+    for (auto _ : state) {
+        page->Redraw(work);
+        page->UnLoad(work);
+    }
+}
+BENCHMARK(BM_PageRedrawUnLoad)->DenseRange(0, kEditorPageCount - 1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

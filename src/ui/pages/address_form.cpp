@@ -1,0 +1,55 @@
+#include "ui/pages/address_form.h"
+
+#include "format/writer.h"
+#include "ui/pages/page_parts.h"
+
+namespace zavro::ui {
+
+std::string ShownIPv4(const std::string& text) {
+    std::string out = text;
+    FormatCodeGroups(out, kDecimalDigits, '.', '0', 3, -12, true);
+    return out;
+}
+
+std::string StoredIPv4(const std::string& text) {
+    std::string out = text;
+    FormatCodeGroups(out, kDecimalDigits, ',', '0', 3, -12, true);
+    return out;
+}
+
+std::string ShownDotted(const std::string& stored) { return ToScreen(ReplaceChar(stored, ',', '.')); }
+
+std::string StoredDotted(const std::string& shown) { return ReplaceChar(FromScreen(shown), '.', ','); }
+
+std::string StoredServerName(const std::string& shown) {
+    const std::string text = FromScreen(shown);
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && blank(text[first])) ++first;
+    while (last > first && blank(text[last - 1])) --last;
+    if (first == last) return kZeroAddress;
+    return ReplaceChar(text.substr(first, last - first), '.', ',');
+}
+
+void ServerRow::Show(const std::string& stored, int portValue) {
+    dns = !IsDigitsAndCommas(stored);
+    if (dns) {
+        ip = kZeroAddress;
+        name = ShownDotted(stored);
+    } else {
+        ip = ShownIPv4(stored);
+        name.clear();
+    }
+    port = NumberText(portValue);
+}
+
+std::string ServerRow::Address() const { return dns ? StoredServerName(name) : StoredIPv4(ip); }
+
+bool ServerRow::PortValue(int& value) const {
+    const auto v = NumberOf(port);
+    if (v) value = *v;
+    return v.has_value();
+}
+
+} // namespace zavro::ui
