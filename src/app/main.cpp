@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "keyreader/program_reader.h"
 #include "print/print_command.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/pages.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     auto program = zavro::ui::StartProgram(arguments, std::move(pages));
     zavro::ui::TFormMain& form = *program->FormMain;
     zavro::print::AttachPrinting(form);
+    zavro::keyreader::AttachKeyReader(*program);
     if (qEnvironmentVariableIsSet("ZAVRO6IP_STARTUP_BENCHMARK"))
         QObject::connect(&form, &zavro::ui::TFormMain::firstShown, &app,
                          [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });

@@ -21,6 +21,7 @@ namespace zavro {
 namespace {
 
 constexpr int kPortLength = 3;
+constexpr int kOwfsAdapterLength = 64;
 constexpr int kSavePathLength = 16;
 constexpr int kMaskTextLength = 10;
 constexpr int kDelimiterLength = 1;
@@ -41,6 +42,9 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
     L_PortTM = new QLabel(QStringLiteral("COM-порт iButton:"), this);
     ME_PortTM = new QLineEdit(this);
     ME_PortTM->setFixedWidth(48);
+    L_OwfsAdapter = new QLabel(QStringLiteral("Адаптер 1-Wire (OWFS):"), this);
+    E_OwfsAdapter = new QLineEdit(this);
+    E_OwfsAdapter->setPlaceholderText(QStringLiteral("usb, /dev/ttyUSB0 или узел:порт"));
     L_OpenMode = new QLabel(QStringLiteral("Режим открытия/сохранения :"), this);
     RB_OpenNormal = new QRadioButton(QStringLiteral("обычный"), this);
     RB_OpenList = new QRadioButton(QStringLiteral("список "), this);
@@ -99,16 +103,18 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
     top->addWidget(CB_HideHint, 0, 0, 1, 4);
     top->addWidget(L_PortTM, 1, 0);
     top->addWidget(ME_PortTM, 1, 1, Qt::AlignLeft);
-    top->addWidget(L_OpenMode, 2, 0);
+    top->addWidget(L_OwfsAdapter, 2, 0);
+    top->addWidget(E_OwfsAdapter, 2, 1, 1, 2);
+    top->addWidget(L_OpenMode, 3, 0);
     auto* modes = new QHBoxLayout();
     modes->addWidget(RB_OpenNormal);
     modes->addWidget(RB_OpenList);
     modes->addStretch();
-    top->addLayout(modes, 2, 1, 1, 3);
-    top->addWidget(L_SavePath, 3, 0);
-    top->addWidget(E_SavePath, 3, 1, 1, 2);
-    top->addWidget(B_SavePath, 3, 3);
-    top->addWidget(CB_SaveMask, 4, 0, 1, 4);
+    top->addLayout(modes, 3, 1, 1, 3);
+    top->addWidget(L_SavePath, 4, 0);
+    top->addWidget(E_SavePath, 4, 1, 1, 2);
+    top->addWidget(B_SavePath, 4, 3);
+    top->addWidget(CB_SaveMask, 5, 0, 1, 4);
 
     auto* maskLayout = new QGridLayout(GB_SaveMask);
     maskLayout->addWidget(L_MaskPref, 0, 0);
@@ -149,6 +155,7 @@ void TDialogConfig::FormCreate() {
     // Input filters and typing limits.
     ui::InstallEditFilter(ME_PortTM, ui::SetPortDigits());
     ui::InstallTypedLengthLimit(ME_PortTM, kPortLength);
+    ui::InstallTypedLengthLimit(E_OwfsAdapter, kOwfsAdapterLength);
     ui::InstallTypedLengthLimit(E_SavePath, kSavePathLength);
     for (QLineEdit* e : {E_MaskPref, E_MaskSuff})
         ui::InstallTypedLengthLimit(e, kMaskTextLength);
@@ -176,6 +183,7 @@ void TDialogConfig::FormCreate() {
 
     // Label clicks focus their control.
     LabelFocus(L_PortTM, [this] { return ME_PortTM; });
+    LabelFocus(L_OwfsAdapter, [this] { return E_OwfsAdapter; });
     LabelFocus(L_SavePath, [this] { return E_SavePath; });
     LabelFocus(L_MaskPref, [this] { return E_MaskPref; });
     LabelFocus(L_MaskSuff, [this] { return E_MaskSuff; });
@@ -189,7 +197,7 @@ void TDialogConfig::FormCreate() {
 
     // Focus colours and glyphs.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             CB_HideHint, ME_PortTM, RB_OpenNormal, RB_OpenList, E_SavePath, B_SavePath,
+             CB_HideHint, ME_PortTM, E_OwfsAdapter, RB_OpenNormal, RB_OpenList, E_SavePath, B_SavePath,
              CB_SaveMask, E_MaskPref, E_MaskSuff, E_MaskDelimiter[0], E_MaskDelimiter[1],
              E_MaskDelimiter[2], B_OK, B_Cancel})
         Watch(w);
@@ -283,6 +291,7 @@ void TDialogConfig::showEvent(QShowEvent* event) {
 void TDialogConfig::FormShow() {
     CB_HideHint->setChecked(work_.HideHint);
     ME_PortTM->setText(QString::number(work_.PortTM));
+    E_OwfsAdapter->setText(Q(work_.OwfsAdapter));
     E_SavePath->setText(Q(work_.ListPathSave));
     (work_.ListModeOpenSave ? RB_OpenList : RB_OpenNormal)->setChecked(true);
     SetOpenMode(work_.ListModeOpenSave);
@@ -304,7 +313,8 @@ void TDialogConfig::FormShow() {
 void TDialogConfig::B_OKClick() {
     const QString port = ME_PortTM->text();
     work_.PortTM = port.isEmpty() ? 0 : port.toInt();
-    if (ReopenKeyReader) ReopenKeyReader(work_.PortTM);
+    work_.OwfsAdapter = S(E_OwfsAdapter->text().trimmed());
+    if (ReopenKeyReader) ReopenKeyReader(work_.PortTM, work_.OwfsAdapter);
     work_.ListModeOpenSave = RB_OpenList->isChecked();
     work_.ListPathSave = WithTrailingSeparator(S(E_SavePath->text()));
     work_.HideHint = CB_HideHint->isChecked();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,9 +32,9 @@ public:
     // makes its own on first use.
     void SetFolderChooser(TFormSelectPathTree* chooser) { chooser_ = chooser; }
 
-    // Called by "Применить" with the new port: the key reader is to be
-    // closed and opened again on it.
-    std::function<void(std::int32_t port)> ReopenKeyReader;
+    // Called by "Применить" with the new port and OWFS adapter text: the key
+    // reader is to be closed and opened again on them.
+    std::function<void(std::int32_t port, const std::string& owfsAdapter)> ReopenKeyReader;
     // Called when the settings could not be stored (default: a message box).
     std::function<void(const QString& file)> SaveFailed;
 
@@ -47,6 +48,8 @@ public:
     QCheckBox* CB_HideHint;
     QLabel* L_PortTM;
     QLineEdit* ME_PortTM;
+    QLabel* L_OwfsAdapter;
+    QLineEdit* E_OwfsAdapter; // OwfsAdapter: the adapter as OWFS names it
     QLabel* L_OpenMode;
     QRadioButton* RB_OpenNormal;
     QRadioButton* RB_OpenList;

@@ -31,6 +31,7 @@ void LoadWorkSettings(TParamWork& record, const SettingsStore& store) {
     record.PortTM = port && *port >= INT32_MIN && *port <= INT32_MAX
                         ? static_cast<std::int32_t>(*port)
                         : 0;
+    record.OwfsAdapter = ReadText(store, "OwfsAdapter", defaults.OwfsAdapter);
     record.ListPathSave = ReadText(store, "ListPathSave", record.ProgramPath);
     record.ListModeOpenSave = ReadBool(store, "ListModeOpenSave", false);
     record.MaskMode = ReadBool(store, "MaskMode", true);
@@ -60,6 +61,7 @@ bool SaveWorkSettings(const TParamWork& record, SettingsStore& store) {
     store.WriteInteger("MaskIdent2", record.MaskIdent2);
     store.WriteInteger("MaskIdent3", record.MaskIdent3);
     store.WriteInteger("MaskIdent4", record.MaskIdent4);
+    store.WriteText("OwfsAdapter", record.OwfsAdapter);
     return store.Flush();
 }
 

@@ -24,6 +24,10 @@ enum MaskKind : std::uint8_t {
 struct TParamWork {
     bool HideHint = false;     // pop-up hints are hidden
     std::int32_t PortTM = 0;   // number of the serial port of the iButton reader (PortTMDevice)
+    // The iButton reader's adapter as OWFS names it: "usb" (DS9490R), a
+    // serial device path, "host:port" of an owserver, or OWFS's own options;
+    // empty: the adapter is the one on PortTM.
+    std::string OwfsAdapter;
     std::string ProgramPath;   // the program's folder with a trailing separator; not stored
     bool ListModeOpenSave = false; // "Открыть" shows the list of configurations
     std::string ListPathSave;  // the work folder, with a trailing separator

@@ -499,11 +499,15 @@ void TFormMain::CreatePages() {
 void TFormMain::FormDestroy() {
     // The document operations go first: they watch the list's keys, and the
     // list still sends events while the window's children are destroyed,
-    // when this window no longer exists. The key reader is closed by its own
-    // unit; the list needs no other unhooking (its header refuses dragging
-    // by its resize mode).
+    // when this window no longer exists. The key reader (a child of this
+    // window) closes as it goes; its hooks are dropped first, so that an
+    // editor losing the focus while the pages go calls nothing. The list
+    // needs no other unhooking (its header refuses dragging by its resize
+    // mode).
     delete documents_;
     documents_ = nullptr;
+    OnKeyReaderStart = nullptr;
+    OnKeyReaderStop = nullptr;
     grid::SG_Set_MessageHider(nullptr);
     grid::SG_Set_Device(nullptr);
 }
@@ -589,6 +593,14 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TFormMain::KeyReaderStartPolling(QWidget* codeEditor) {
+    if (OnKeyReaderStart) OnKeyReaderStart(codeEditor);
+}
+
+void TFormMain::KeyReaderStopPolling() {
+    if (OnKeyReaderStop) OnKeyReaderStop();
 }
 
 void TFormMain::B_ConfigClick() {

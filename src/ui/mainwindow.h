@@ -220,6 +220,15 @@ public:
     // defaults are shown.
     std::function<void()> OnOpenStartFile;
 
+    // ---- The iButton reader (it joins the window through the two hooks) ----
+    // The Keys page calls these from its code editor's enter and exit
+    // handlers (KEY_SG_ME_Code_Enter, KEY_SG_ME_Code_Exit): while that
+    // editor has the focus, a key touched to the reader is typed into it.
+    void KeyReaderStartPolling(QWidget* codeEditor);
+    void KeyReaderStopPolling();
+    std::function<void(QWidget* codeEditor)> OnKeyReaderStart;
+    std::function<void()> OnKeyReaderStop;
+
     // ---- Conventions ----
     void Event_Enter(QWidget* control);
     void Event_Exit(QWidget* control);

@@ -88,6 +88,7 @@ void DialogConfigTest::showsTheRecord() {
     QVERIFY(QTest::qWaitForWindowActive(&d));
     QVERIFY(!d.CB_HideHint->isChecked());
     QCOMPARE(d.ME_PortTM->text(), QString("0"));
+    QCOMPARE(d.E_OwfsAdapter->text(), QString());
     QVERIFY(d.RB_OpenNormal->isChecked());
     QVERIFY(!d.E_SavePath->isEnabled());
     QCOMPARE(d.E_SavePath->text(), QString("/opt/zavro/"));
@@ -177,13 +178,20 @@ void DialogConfigTest::portEdit() {
 void DialogConfigTest::applyStoresEverything() {
     TDialogConfig& d = *dialog_;
     int reopened = -1;
-    d.ReopenKeyReader = [&](std::int32_t port) { reopened = port; };
+    std::string reopenedAdapter;
+    d.ReopenKeyReader = [&](std::int32_t port, const std::string& adapter) {
+        reopened = port;
+        reopenedAdapter = adapter;
+    };
     QTimer::singleShot(0, &d, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         Tick(d.CB_HideHint);
         d.ME_PortTM->setFocus();
         d.ME_PortTM->selectAll();
         QTest::keyClicks(d.ME_PortTM, "102");
+        QTest::mouseClick(d.L_OwfsAdapter, Qt::LeftButton);
+        QCOMPARE(d.focusWidget(), d.E_OwfsAdapter);
+        QTest::keyClicks(d.E_OwfsAdapter, " 127.0.0.1:4304 ");
         Tick(d.RB_OpenList);
         d.E_SavePath->setText(dir_->path());
         Tick(d.RB_Mask[0][4]);
@@ -194,7 +202,9 @@ void DialogConfigTest::applyStoresEverything() {
     });
     QCOMPARE(d.ShowModal(), int(ui::mrOk));
     QCOMPARE(reopened, 102);
+    QCOMPARE(reopenedAdapter, std::string("127.0.0.1:4304"));
     QCOMPARE(work_.PortTM, 102);
+    QCOMPARE(work_.OwfsAdapter, std::string("127.0.0.1:4304"));
     QVERIFY(work_.HideHint);
     QVERIFY(!ui::ApplicationHintsEnabled());
     QVERIFY(work_.ListModeOpenSave);
@@ -208,6 +218,7 @@ void DialogConfigTest::applyStoresEverything() {
     LoadWorkSettings(restarted);
     QVERIFY(restarted.HideHint);
     QCOMPARE(restarted.PortTM, 102);
+    QCOMPARE(restarted.OwfsAdapter, std::string("127.0.0.1:4304"));
     QCOMPARE(restarted.ListPathSave, work_.ListPathSave);
     QVERIFY(!restarted.MaskMode);
     QCOMPARE(int(restarted.MaskIdent1), 4);
@@ -217,6 +228,7 @@ void DialogConfigTest::applyStoresEverything() {
     d.show();
     QVERIFY(QTest::qWaitForWindowActive(&d));
     QVERIFY(d.CB_HideHint->isChecked());
+    QCOMPARE(d.E_OwfsAdapter->text(), QString("127.0.0.1:4304"));
     QVERIFY(!d.GB_SaveMask->isEnabled());
 }
 
@@ -254,7 +266,7 @@ void DialogConfigTest::applyAddsTrailingSeparator() {
 void DialogConfigTest::cancelChangesNothing() {
     TDialogConfig& d = *dialog_;
     bool reopened = false;
-    d.ReopenKeyReader = [&](std::int32_t) { reopened = true; };
+    d.ReopenKeyReader = [&](std::int32_t, const std::string&) { reopened = true; };
     QTimer::singleShot(0, &d, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.E_MaskPref->setFocus();

@@ -55,6 +55,7 @@ void SettingsTest::missingValuesGiveDefaults() {
     LoadWorkSettings(w);
     QCOMPARE(w.HideHint, false);
     QCOMPARE(w.PortTM, 0);
+    QCOMPARE(w.OwfsAdapter, std::string());
     QCOMPARE(w.ListModeOpenSave, false);
     QCOMPARE(w.ListPathSave, std::string("/opt/zavro/"));
     QCOMPARE(w.MaskMode, true);
@@ -74,6 +75,7 @@ void SettingsTest::roundTrip() {
     TParamWork w;
     w.HideHint = true;
     w.PortTM = 103;
+    w.OwfsAdapter = "localhost:4304";
     w.ListModeOpenSave = true;
     w.ListPathSave = "/home/user/Конфигурации, 2024/";
     w.MaskMode = false;
@@ -93,6 +95,7 @@ void SettingsTest::roundTrip() {
     LoadWorkSettings(back);
     QCOMPARE(back.HideHint, true);
     QCOMPARE(back.PortTM, 103);
+    QCOMPARE(back.OwfsAdapter, w.OwfsAdapter);
     QCOMPARE(back.ListModeOpenSave, true);
     QCOMPARE(back.ListPathSave, w.ListPathSave);
     QCOMPARE(back.MaskMode, false);
@@ -112,6 +115,7 @@ void SettingsTest::roundTrip() {
     QCOMPARE(raw.value("MaskMode").toString(), QString("0"));
     QCOMPARE(raw.value("ListModeOpenSave").toString(), QString("1"));
     QCOMPARE(raw.value("PortTM").toString(), QString("103"));
+    QCOMPARE(raw.value("OwfsAdapter").toString(), QString("localhost:4304"));
     QCOMPARE(raw.value("MaskIdent1").toString(), QString("2"));
     QCOMPARE(raw.value("MaskPref").toString(), QString("Объект"));
     QVERIFY(!raw.contains("ProgramPath"));

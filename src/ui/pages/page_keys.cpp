@@ -226,6 +226,11 @@ void KeysPage::Create(TFormMain& form, QWidget* tab) {
     using namespace grid;
     form_ = &form;
     tab_ = tab;
+    // The iButton reader joins through the window's hooks (none attached:
+    // nothing happens); a test may put hooks of its own in their place.
+    if (!reader_.start && !reader_.stop)
+        reader_ = {[&form](QLineEdit* editor) { form.KeyReaderStartPolling(editor); },
+                   [&form] { form.KeyReaderStopPolling(); }};
     form.HideKeyCodes = true;
 
     SG_Keys = MakeGrid(tab, "SG_Keys", KeysBinding::kKeys + 1, 5,

@@ -1,0 +1,82 @@
+// The 1-Wire bus through OWFS's C library libowcapi, loaded at run time,
+// so that the program starts and works without it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "keyreader/one_wire.h"
+
+namespace zavro::keyreader {
+
+// The entry points of libowcapi the reader uses.
+struct OwfsApi {
+    using InitFn = ssize_t (*)(const char* params);
+    using GetFn = ssize_t (*)(const char* path, char** buffer, std::size_t* length);
+    using FinishFn = void (*)();
+    InitFn init = nullptr;     // OW_init
+    GetFn get = nullptr;       // OW_get
+    FinishFn finish = nullptr; // OW_finish
+
+    // OW_get into a text; none when the library reports an error.
+    std::optional<std::string> Get(const std::string& path) const;
+};
+
+// A library to try: the name QLibrary looks for and its version ("" for none).
+using LibraryName = std::pair<QString, QString>;
+
+// Debian's libowcapi: "libowcapi-3.2.so.4", else the development link "libowcapi.so".
+const std::vector<LibraryName>& OwfsLibraryNames();
+
+// Loads the first library of the list that loads and resolves the three
+// entry points; none when no library loads or one loads without all of
+// them (the reader then stays off). A library once loaded stays loaded
+// for the program's life: OWFS keeps process-wide state and may still be
+// ending a session on the reader's thread.
+std::shared_ptr<const OwfsApi> LoadOwfsApi(const std::vector<LibraryName>& names = OwfsLibraryNames());
+
+// The bus of one adapter through OWFS. OWFS keeps one process-wide state,
+// so there is at most one such bus in use at a time, and every call into
+// it is made on one thread (the reader's worker).
+//   Open a session: initialises OWFS with the adapter's options unless it
+//     is initialised already; false when that fails (no adapter, owserver
+//     not answering). A failed directory read ends the initialisation, so
+//     an adapter pulled out and put back is found again.
+//   Set-up: OWFS sets the adapter up while initialising; always true.
+//   Next: the search walks a fresh (uncached) directory listing of the bus
+//     one device per step, and reports nothing past its end; the following
+//     step lists the bus again.
+class OwfsBus final : public OneWireBus {
+public:
+    OwfsBus(std::shared_ptr<const OwfsApi> api, std::string initText);
+    ~OwfsBus() override;
+
+    bool OpenSession() override;
+    bool Setup() override { return true; }
+    std::optional<Rom> Next() override;
+    void EndSession() override {}
+
+private:
+    void Finish();
+
+    std::shared_ptr<const OwfsApi> api_;
+    std::string initText_;
+    bool initialised_ = false;
+    bool searching_ = false;
+    std::vector<Rom> listed_;
+    std::size_t nextIndex_ = 0;
+};
+
+// The bus of the reader for OWFS initialisation options (OwfsInitText):
+// none when the options are empty (no adapter) or the library cannot be used.
+std::unique_ptr<OneWireBus> MakeOwfsBus(const std::string& initText,
+                                        const std::vector<LibraryName>& names = OwfsLibraryNames());
+
+} // namespace zavro::keyreader
