@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "pages/stored_forms.h"
 #include "model/command_table.h"
 #include "format/writer.h"
 #include "model/device.h"
@@ -425,20 +426,7 @@ private slots:
         QFETCH(Setup, setup);
         Window x;
         T_Command_DEVICE& d = x.Work();
-        const std::string zeros = "000,000,000,000";
-        d.Set_TrapAddress(zeros);
-        for (int n = 1; n <= 3; ++n) {
-            d.Set_GprsServer(1, n, zeros);
-            d.Set_GprsServer(2, n, zeros);
-            d.Set_LanServer(n, zeros);
-        }
-        d.Set_LanIP(zeros);
-        d.Set_LanMask(zeros);
-        d.Set_LanGateway(zeros);
-        d.Set_LanDNS(zeros);
-        // The IP/UDP page's forms of an empty identifier and key.
-        d.Set_Ident("000000000000");
-        for (int i = 1; i <= 4; ++i) d.Set_CryptKey(i, "0000000000000000");
+        pages_test::PutPagesStoredForms(d); // as the pages store them
         setup(d);
         std::vector<std::string> opened;
         WriteConfiguration(d, opened);
