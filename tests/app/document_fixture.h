@@ -214,6 +214,9 @@ inline std::unique_ptr<zavro::ui::TProgram> Start(const std::vector<std::string>
     auto program = zavro::ui::StartProgram(args);
     program->FormMain->show();
     if (!QTest::qWaitForWindowExposed(program->FormMain.get())) return nullptr;
+    // The start file is opened once the window is on the screen (its
+    // dialogs are answered by a script made before).
+    if (!QTest::qWaitFor([&] { return program->FormMain->StartupDone(); }, 10000)) return nullptr;
     return program;
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +49,7 @@ struct Window {
         f->show();
         f->activateWindow();
         if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
+        if (!QTest::qWaitFor([this] { return f->StartupDone(); })) qWarning("start-up not done");
         Work().Set_FileKey("key");
     }
     T_Command_DEVICE& Work() const { return *f->WorkDevice(); }
@@ -487,6 +489,7 @@ private slots:
         TFormMain& f = *program->FormMain;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitFor([&] { return f.StartupDone(); }));
         // Every page shown once, as a user looking through them would.
         for (int i = 0; i < kEditorPageCount; ++i) f.GotoItem(f.Tab(static_cast<PageId>(i)), nullptr);
         fixture::ModalScript script;
@@ -494,6 +497,81 @@ private slots:
         fixture::Push(f.B_Save);
         QVERIFY(fixture::Finish(script));
         QCOMPARE(fixture::ReadBytes(target), text);
+    }
+
+    // A click on the duty row's strip beside its check box toggles the box;
+    // on the SNMP row the strip only focuses its box.
+    void stripClickTogglesDuty() {
+        Window x;
+        x.Load([](T_Command_DEVICE& d) { d.Set_DutyDelay(12); });
+        x.Show(PageId::Indic);
+        const auto clickStrip = [&](const char* name) {
+            auto* strip = x.W<QLabel>(name);
+            const QPoint beside(strip->width() - 20, strip->height() / 2);
+            // Nothing lies over the strip there.
+            QCOMPARE(strip->parentWidget()->childAt(strip->mapToParent(beside)), static_cast<QWidget*>(strip));
+            QTest::mouseClick(strip, Qt::LeftButton, {}, beside);
+        };
+        auto* duty = x.W<QCheckBox>("CB_Indic_DutyActive");
+        QVERIFY(duty->isChecked());
+        clickStrip("L_Indic_DutyActive_0");
+        QVERIFY(!duty->isChecked());
+        QVERIFY(duty->hasFocus());
+        QVERIFY(!x.W<QLineEdit>("E_Indic_DutyDelay")->isEnabled());
+        clickStrip("L_Indic_DutyActive_0");
+        QVERIFY(duty->isChecked());
+        auto* snmp = x.W<QCheckBox>("CB_SNMP_trap_en");
+        const bool before = snmp->isChecked();
+        clickStrip("L_SNMP_trap_en_0");
+        QCOMPARE(snmp->isChecked(), before);
+        QVERIFY(snmp->hasFocus());
+    }
+
+    // Rows lie inside their group's frame, below its top edge; captions and
+    // units keep clear of their controls; the separator of the two SIM cards
+    // starts at the group's left; a row's strip that is not lit shows what
+    // lies behind it.
+    void rowsLaidOutCleanly() {
+        Window x;
+        x.Load({});
+        for (PageId page : {PageId::Common, PageId::Mode, PageId::Indic}) {
+            x.Show(page);
+            for (QGroupBox* group : x.f->Tab(page)->findChildren<QGroupBox*>()) {
+                const int top = GroupContentsTop(group);
+                for (QLabel* label : group->findChildren<QLabel*>()) {
+                    QWidget* control = label->buddy();
+                    if (label->parentWidget() != group || control == nullptr) continue;
+                    const QString name = label->objectName();
+                    QVERIFY2(label->y() >= top, qPrintable(name));
+                    int right = control->geometry().right();
+                    for (auto* ud : group->findChildren<TUpDown*>())
+                        if (ud->Associate() == control) right = ud->geometry().right();
+                    if (name.endsWith("_1"))
+                        QVERIFY2(label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 6 <= control->x(),
+                                 qPrintable(name));
+                    if (name.endsWith("_2")) QVERIFY2(label->x() >= right + 3, qPrintable(name));
+                }
+            }
+        }
+        QVERIFY(x.W<QLabel>("L_Common_BalanceSeparator")->x() <= 10);
+        // A strip lit and left again: painted as if it were not there.
+        x.Show(PageId::Common);
+        auto* phone = x.W<QLineEdit>("E_Common_PhoneNumber1");
+        x.ClickIn(phone);
+        x.ClickIn(x.W<QLineEdit>("E_Common_PhoneNumber2"));
+        QLabel* strip = x.W<QLabel>("L_Common_PhoneNumber1_0");
+        QWidget* group = strip->parentWidget();
+        // A group painted in a colour of its own, to see what the strip paints.
+        QPalette pal = group->palette();
+        pal.setColor(QPalette::Window, QColor(200, 220, 240));
+        group->setPalette(pal);
+        group->setAutoFillBackground(true);
+        const QPoint at = strip->geometry().topRight() + QPoint(-3, strip->height() / 2); // right of its control
+        const QColor withStrip = group->grab().toImage().pixelColor(at);
+        strip->hide();
+        const QColor without = group->grab().toImage().pixelColor(at);
+        strip->show();
+        QCOMPARE(withStrip, without);
     }
 
     void snmpAddress_data() {
