@@ -15,9 +15,12 @@
 #include "print/print_command.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/pages.h"
+#include "widgets/language.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Russian whatever the system's locale: Qt's own dialogs and menus too.
+    zavro::ui::InstallRussian();
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zavro6ip")));
 
     std::vector<std::string> arguments;

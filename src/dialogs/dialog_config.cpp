@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kPortLength = 3;
 constexpr int kOwfsAdapterLength = 64;
-constexpr int kSavePathLength = 16;
 constexpr int kMaskTextLength = 10;
 constexpr int kDelimiterLength = 1;
 
@@ -53,6 +52,7 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
     openGroup->addButton(RB_OpenList);
     L_SavePath = new QLabel(QStringLiteral("Каталог сохранения файлов:"), this);
     E_SavePath = new QLineEdit(this);
+    E_SavePath->setMinimumWidth(360);
     B_SavePath = new ui::BitBtn(QString(), 3, ui::GlyphLayout::Top, this);
     B_SavePath->setFixedSize(40, 34);
     CB_SaveMask =
@@ -156,7 +156,8 @@ void TDialogConfig::FormCreate() {
     ui::InstallEditFilter(ME_PortTM, ui::SetPortDigits());
     ui::InstallTypedLengthLimit(ME_PortTM, kPortLength);
     ui::InstallTypedLengthLimit(E_OwfsAdapter, kOwfsAdapterLength);
-    ui::InstallTypedLengthLimit(E_SavePath, kSavePathLength);
+    // The work folder is the program's own setting (no panel reads it): it
+    // takes a whole path, however long.
     for (QLineEdit* e : {E_MaskPref, E_MaskSuff})
         ui::InstallTypedLengthLimit(e, kMaskTextLength);
     for (QLineEdit* e : E_MaskDelimiter) ui::InstallTypedLengthLimit(e, kDelimiterLength);

@@ -76,6 +76,12 @@ void TFormLogicalDisks::FormShow() {
         ListBoxDisks->setCurrentRow(0);
         BtnOK->setEnabled(true);
     } else {
+        // An empty list says why it is empty; its lines cannot be chosen.
+        for (const QString& line : {QString::fromUtf8(kNoDiskText), QString::fromUtf8(kConnectDiskText)}) {
+            auto* item = new QListWidgetItem(line, ListBoxDisks);
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setSizeHint(QSize(0, kItemHeight));
+        }
         BtnOK->setEnabled(false);
     }
     BtnCancel->setFocus(Qt::OtherFocusReason);

@@ -27,6 +27,10 @@ public:
     // The text of the list item of a volume: Disk <mount point>: [сменный диск]
     static QString ItemText(const QString& mountPoint);
 
+    // The lines of the list when no removable disk is found.
+    static constexpr const char* kNoDiskText = "Съёмный диск не найден.";
+    static constexpr const char* kConnectDiskText = "Подключите диск прибора к компьютеру.";
+
     QListWidget* ListBoxDisks;
     ui::BitBtn* BtnOK;
     ui::BitBtn* BtnCancel;

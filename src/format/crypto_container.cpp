@@ -73,8 +73,10 @@ int DecipherPayload(std::string_view cipherText, const GostKey& key, std::string
     return code;
 }
 
-// Reads at most limit bytes of a file.
+// Reads at most limit bytes of a regular file (a pipe or a device is not
+// opened: reading it could wait for ever).
 std::optional<std::string> ReadPrefix(const std::string& path, std::size_t limit) {
+    if (!IsRegularFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes(limit, '\0');

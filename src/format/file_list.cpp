@@ -137,12 +137,12 @@ bool FileList::HasUntested() const {
 
 namespace {
 
-// What a row is sorted by in a text column: the text upper-cased.
-std::string SortKey(const FileListRow& row, int column) {
+// What a row is sorted by in a text column.
+std::string SortKey(const FileListRow& row, int column, const FileNameKey& nameKey) {
     switch (column) {
     case 1: return Cp1251Upper(row.alias);
     case 2: return Cp1251Upper(row.ident);
-    default: return Cp1251Upper(row.fileName);
+    default: return nameKey ? nameKey(row.fileName) : row.fileName;
     }
 }
 
@@ -154,12 +154,12 @@ int CompareKeys(const std::string& a, const std::string& b) {
 
 } // namespace
 
-int CompareRows(const FileListRow& a, const FileListRow& b, int column) {
+int CompareRows(const FileListRow& a, const FileListRow& b, int column, const FileNameKey& nameKey) {
     if (column == 0) return (a.icon > b.icon) - (a.icon < b.icon);
-    return CompareKeys(SortKey(a, column), SortKey(b, column));
+    return CompareKeys(SortKey(a, column, nameKey), SortKey(b, column, nameKey));
 }
 
-void FileList::Sort(int column, int direction) {
+void FileList::Sort(int column, int direction, const FileNameKey& nameKey) {
     if (column == 0) {
         std::stable_sort(rows_.begin(), rows_.end(), [&](const FileListRow& a, const FileListRow& b) {
             return CompareRows(a, b, 0) * direction < 0;
@@ -169,7 +169,7 @@ void FileList::Sort(int column, int direction) {
     // The keys are made once, not at every comparison.
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) keys.emplace_back(SortKey(rows_[i], column), i);
+    for (std::size_t i = 0; i < rows_.size(); ++i) keys.emplace_back(SortKey(rows_[i], column, nameKey), i);
     std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
         return CompareKeys(a.first, b.first) * direction < 0;
     });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,12 @@ struct FileListRow {
     int icon = kListIconText;
     std::string alias; // Windows-1251
     std::string ident; // as shown: four-four-four hexadecimal digits
-    std::string fileName; // without folder
+    std::string fileName; // without folder, the file system's own bytes
     int mark = kListUntested;
 };
+
+// The sort key of a file name: names are compared by their keys, byte by byte.
+using FileNameKey = std::function<std::string(const std::string& fileName)>;
 
 // Whether a file name ends in an extension such as ".cry" (given in lower
 // case), in any letter case, after at least one other character.
@@ -69,8 +73,11 @@ public:
     bool HasUntested() const;
 
     // Sorts by column 0 (icon), 1 (alias), 2 (identifier) or 3 (file name),
-    // ascending when direction > 0. Texts are compared upper-cased, byte by byte.
-    void Sort(int column, int direction);
+    // ascending when direction > 0; rows that compare equal keep their order.
+    // Alias and identifier (Windows-1251) are compared upper-cased, byte by
+    // byte. File names are compared by the keys nameKey makes of them (the
+    // program gives their case-folded text); without one, as they are.
+    void Sort(int column, int direction, const FileNameKey& nameKey = {});
 
     const std::string& Folder() const { return folder_; }
     std::vector<FileListRow>& Rows() { return rows_; }
@@ -82,7 +89,8 @@ private:
 };
 
 // Compares two rows by a column as the sort does (-1, 0, 1), before the direction.
-int CompareRows(const FileListRow& a, const FileListRow& b, int column);
+int CompareRows(const FileListRow& a, const FileListRow& b, int column,
+                const FileNameKey& nameKey = {});
 
 // The path of a file of the folder.
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace zavro {
@@ -28,6 +27,11 @@ std::string LoadTextBuffer(std::string_view bytes) {
     return text;
 }
 
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
@@ -39,13 +43,40 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         error = std::make_error_code(std::errc::is_a_directory).message();
         return false;
     }
+    // Opening a pipe waits for a writer, and a device may never end.
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "not a regular file";
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    if (size > kMaxConfigurationFileSize) {
+        error = std::make_error_code(std::errc::file_too_large).message();
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::strerror(errno ? errno : EACCES);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    // A file that has grown since its size was taken: the rest, up to the bound.
+    char more[4096];
+    while (in.read(more, sizeof more) || in.gcount() > 0) {
+        bytes.append(more, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxConfigurationFileSize) {
+            bytes.clear();
+            error = std::make_error_code(std::errc::file_too_large).message();
+            return false;
+        }
+    }
     if (in.bad()) {
+        bytes.clear();
         error = std::strerror(errno ? errno : EIO);
         return false;
     }

@@ -2,6 +2,7 @@
 // been loaded into it. The reader is always given such a text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,20 @@ namespace zavro {
 // each line followed by CR LF.
 std::string LoadTextBuffer(std::string_view fileBytes);
 
-// Reads a whole file. On failure returns false and puts the reason
-// (the system's error text) into error.
+// The most bytes a configuration file may have. A written configuration is
+// about 31 KB and a container at most 64,001 bytes; anything larger is not a
+// configuration, and reading it whole would only stall the program.
+inline constexpr std::uintmax_t kMaxConfigurationFileSize = 1024 * 1024;
+
+// Reads a whole regular file (a link to one is followed) of at most
+// kMaxConfigurationFileSize bytes. Anything else (a folder, a pipe, a
+// device, a larger file) is refused without being read, so that reading
+// never blocks or runs without end. On failure returns false and puts the
+// reason into error.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
+
+// Whether a path names a regular file (a link to one is followed).
+bool IsRegularFile(const std::string& path);
 
 // ReadFileBytes followed by LoadTextBuffer.
 bool LoadTextFile(const std::string& path, std::string& text, std::string& error);

@@ -1,8 +1,15 @@
 #include "services/file_writer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zavro {
 
@@ -19,7 +26,26 @@ WriteOutcome SafeFileWriter::WriteFile(const std::string& path, std::string_view
         return WriteOutcome::CannotCreate; // the destructor removes the temporary file
     }
     // commit() flushes the file to the disk before renaming it over the target.
-    return out.commit() ? WriteOutcome::Written : WriteOutcome::CannotCreate;
+    if (!out.commit()) return WriteOutcome::CannotCreate;
+    if (!SyncFolder(QFile::encodeName(target.absolutePath()).toStdString()))
+        return WriteOutcome::CannotCreate;
+    return WriteOutcome::Written;
+}
+
+bool SafeFileWriter::SyncFolder(const std::string& folder) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int result = ::fsync(fd);
+    // A file system that cannot flush a folder at all (it keeps no separate
+    // folder data to flush) has nothing more to put on the medium.
+    if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
+    ::close(fd);
+    return result == 0;
+#else
+    (void)folder;
+    return true;
+#endif
 }
 
 bool SafeFileWriter::WriteBody(QIODevice& out, std::string_view bytes) {

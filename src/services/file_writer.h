@@ -1,8 +1,12 @@
 // Storing a file so that no failure leaves a damaged or missing file behind.
 //
 // The new contents go into a temporary file beside the target, are flushed
-// to the disk and then replace the target in one rename. On any failure the
-// temporary file is removed and a previous target stays exactly as it was.
+// to the disk and then replace the target in one rename; the folder is then
+// flushed too, so that the rename itself is on the medium (a removable disk
+// pulled out right after "written" must hold the new file). On any failure
+// the temporary file is removed and a previous target stays exactly as it
+// was; a folder that cannot be flushed makes the write a failure, since the
+// new file may not be on the medium.
 #pragma once
 
 #include <string>
@@ -34,6 +38,8 @@ public:
 protected:
     // Writes the bytes into the opened temporary file; false on a failure.
     virtual bool WriteBody(QIODevice& out, std::string_view bytes);
+    // Flushes a folder's entries to the medium; false on a failure.
+    virtual bool SyncFolder(const std::string& folder);
 };
 
 } // namespace zavro

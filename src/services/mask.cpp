@@ -26,6 +26,10 @@ std::string MaskFileName(int kind1, const std::string& prefix, const std::string
         name += *t;
         pending = delimiters[k] ? *delimiters[k] : std::string();
     }
+    // A proposed name is a name, never a path: a device name such as
+    // "Склад/2" must not send the file into a folder that is not there.
+    for (char& c : name)
+        if (c == '/' || c == '\\') c = '_';
     return name + ".ini";
 }
 

@@ -1,10 +1,13 @@
 #include "ui/document_ops.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -29,6 +32,7 @@
 #include "widgets/messages/error_message.h"
 #include "widgets/messages/ok_message.h"
 #include "widgets/messages/set_key_config.h"
+#include "widgets/language.h"
 #include "widgets/look.h"
 #include "ui/mainwindow.h"
 
@@ -145,18 +149,38 @@ QString StatusText(int kind, const QString& version, const QString& date, bool r
     return text;
 }
 
-QString FileDateText(const QString& path) {
-    const QDate date = QFileInfo(path).lastModified().date();
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString ShownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+QString FileDateText(const std::string& path) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return {};
+    const auto since = std::chrono::file_clock::to_sys(written).time_since_epoch();
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::seconds>(since).count());
+    return ShortDateText(time.date());
 }
 
-bool HasLockMarker(const QString& path) {
-    if (path.isEmpty()) return false;
-    return QFileInfo::exists(QFileInfo(path).dir().filePath(QStringLiteral("lock.txt")));
+QString FileDateText(const QString& path) { return FileDateText(NativePath(path)); }
+
+bool HasLockMarker(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(path).parent_path() / "lock.txt", ec);
 }
 
-bool IsCryptoFileName(const QString& path) {
-    return IsEncryptedFileName(QFileInfo(path).fileName().toStdString());
+bool HasLockMarker(const QString& path) { return HasLockMarker(NativePath(path)); }
+
+bool IsCryptoFileName(const std::string& path) {
+    return IsEncryptedFileName(std::filesystem::path(path).filename().string());
+}
+
+bool IsCryptoFileName(const QString& path) { return IsCryptoFileName(NativePath(path)); }
+
+std::string FileNameSortKey(const std::string& name) {
+    return ShownPath(name).toCaseFolded().toStdString();
 }
 
 // ---- The documents ------------------------------------------------------------------
@@ -275,10 +299,11 @@ void TDocuments::RepaintPages() {
 
 // ---- Opening ----------------------------------------------------------------------------
 
-bool TDocuments::LoadMemoFromFile(const QString& fileName) {
+bool TDocuments::LoadMemoFromFile(const std::string& fileName) {
     std::string text;
     std::string error;
-    if (!LoadTextFile(fileName.toStdString(), text, error)) {
+    // Only a regular file of at most the size of a configuration is read.
+    if (!LoadTextFile(fileName, text, error)) {
         ShowOpenError();
         return false;
     }
@@ -293,9 +318,9 @@ void TDocuments::LoadFormFromFile(T_Command_DEVICE& target, const std::string& k
     if (&target == form_.WorkDevice()) form_.Redraw_All();
 }
 
-bool TDocuments::CryptoLoadFromFile(const QString& fileName, std::string& key) {
-    // A file that is not there is not worth asking a key for.
-    if (!QFileInfo(fileName).isFile()) {
+bool TDocuments::CryptoLoadFromFile(const std::string& fileName, std::string& key) {
+    // A file that is not there (or is no file) is not worth asking a key for.
+    if (!IsRegularFile(fileName)) {
         ShowOpenError();
         return false;
     }
@@ -310,7 +335,7 @@ bool TDocuments::CryptoLoadFromFile(const QString& fileName, std::string& key) {
             ask = TrimCryptoText(key).empty();
         }
         form_.SetMemoText(std::string());
-        std::optional<CryptoLoadResult> result = LoadCryptoFile(fileName.toStdString(), key);
+        std::optional<CryptoLoadResult> result = LoadCryptoFile(fileName, key);
         if (!result) {
             ShowOpenError();
             return false;
@@ -332,17 +357,19 @@ bool TDocuments::CryptoLoadFromFile(const QString& fileName, std::string& key) {
 }
 
 void TDocuments::FormShowOpen() {
+    // The window already shows the defaults.
     T_Command_DEVICE& work = Work();
     work.SetDefaults();
-    FormatStaticTextStatus(QString(), kStatusDefaults, QString(), QString());
+    FormatStaticTextStatus(std::string(), kStatusDefaults, QString(), QString());
     const CommandLine& cl = form_.StartCommandLine();
-    QString start;
-    if (cl.startFile) start = QString::fromStdString(*cl.startFile);
-    else if (QFileInfo(QStringLiteral("config.ini")).isFile()) start = QStringLiteral("./config.ini");
-    else if (QFileInfo(QStringLiteral("config.cry")).isFile()) start = QStringLiteral("./config.cry");
+    std::string start;
+    std::error_code ec;
+    if (cl.startFile) start = *cl.startFile;
+    else if (std::filesystem::exists("config.ini", ec)) start = "./config.ini";
+    else if (std::filesystem::exists("config.cry", ec)) start = "./config.cry";
 
     bool opened = false;
-    if (!start.isEmpty() && QFileInfo(start).isFile()) {
+    if (!start.empty() && std::filesystem::exists(start, ec)) {
         std::string key;
         if (!IsCryptoFileName(start)) {
             if (LoadMemoFromFile(start)) {
@@ -355,16 +382,20 @@ void TDocuments::FormShowOpen() {
         }
     }
     if (opened) {
+        Opened(start);
         FormatStaticTextStatus(start, kStatusSaved, U(work.Get_Version()), FileDateText(start));
-        SetCaption(start);
+        SetCaption(ShownPath(start));
     } else {
-        // A missing or unopened start file is forgotten: the defaults.
+        // A missing or unopened start file is forgotten: the defaults stay.
         form_.SetMemoText(std::string());
         work.SetDefaults();
-        form_.Redraw_All();
-        FormatStaticTextStatus(QString(), kStatusDefaults, QString(), QString());
+        FormatStaticTextStatus(std::string(), kStatusDefaults, QString(), QString());
         SetCaption(QString());
     }
+}
+
+void TDocuments::Opened(const std::string& path) {
+    lastOpenedFolder_ = QFileInfo(ShownPath(path)).absolutePath();
 }
 
 void TDocuments::B_OpenClick() {
@@ -385,9 +416,15 @@ bool TDocuments::OpenFileDirectly() {
         const QStringList filters = QtNameFilters(Q(kOpenFilter));
         openDialog_->setNameFilters(filters);
         openDialog_->selectNameFilter(filters[3]);
+        RussianFileDetails(openDialog_);
     }
+    // In list mode the dialog starts in the work folder, otherwise in the
+    // folder of the file opened last.
+    if (ParamWork.ListModeOpenSave) openDialog_->setDirectory(QString::fromStdString(ParamWork.ListPathSave));
+    else if (!lastOpenedFolder_.isEmpty()) openDialog_->setDirectory(lastOpenedFolder_);
     if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return false;
-    const QString file = openDialog_->selectedFiles().constFirst();
+    const QString shown = openDialog_->selectedFiles().constFirst();
+    const std::string file = NativePath(shown);
     T_Command_DEVICE& work = Work();
     if (!IsCryptoFileName(file)) {
         if (!LoadMemoFromFile(file)) return false;
@@ -397,8 +434,9 @@ bool TDocuments::OpenFileDirectly() {
         if (!CryptoLoadFromFile(file, key)) return false;
         LoadFormFromFile(work, key);
     }
+    Opened(file);
     FormatStaticTextStatus(file, kStatusSaved, U(work.Get_Version()), FileDateText(file));
-    SetCaption(file);
+    SetCaption(shown);
     RepaintPages();
     return true;
 }
@@ -427,7 +465,7 @@ void TDocuments::FillRow(QTreeWidgetItem* item, const FileListRow& row) {
     item->setText(1, U(row.alias));
     item->setText(2, QString::fromStdString(row.ident));
     item->setTextAlignment(2, Qt::AlignCenter);
-    item->setText(3, QString::fromStdString(row.fileName));
+    item->setText(3, ShownPath(row.fileName));
 }
 
 void TDocuments::FillList() {
@@ -462,7 +500,9 @@ void TDocuments::OpenFileList() {
     view->clearSelection();
     view->clear();
     for (int c = 0; c < kColumns; ++c) SetHeaderImage(c, kImageNotSorted);
-    list_.Build(ParamWork.ListPathSave, *Program().ProbeDevice);
+    // The folder and the names stay the file system's bytes from listing to
+    // opening, so that a name that is not valid UTF-8 still opens.
+    list_.Build(NativePath(QString::fromStdString(ParamWork.ListPathSave)), *Program().ProbeDevice);
     FillList();
     UpdatePositionLabel();
     SetLabelColor(Red());
@@ -470,6 +510,10 @@ void TDocuments::OpenFileList() {
 
 void TDocuments::EnterListMode() {
     OpenFileList();
+    // The caption names the folder listed until list mode is left.
+    captionBeforeList_ = form_.windowTitle();
+    listCaptionShown_ = true;
+    SetCaption(ShownPath(list_.Folder()));
     form_.ButtonVisible(false);
     QTreeWidget* view = form_.ListFileConfig;
     view->show();
@@ -506,7 +550,7 @@ void TDocuments::ListFileConfigColumnClick(int column) {
     const int selected = SelectedRow();
     std::string selectedName;
     if (selected >= 0) selectedName = list_.Rows()[static_cast<std::size_t>(selected)].fileName;
-    list_.Sort(column, sortDirection_);
+    list_.Sort(column, sortDirection_, FileNameSortKey);
     FillList();
     for (int c = 0; c < kColumns; ++c)
         SetHeaderImage(c, c != column ? kImageNotSorted
@@ -535,7 +579,7 @@ void TDocuments::ListFileConfigDblClick() {
     const int selected = SelectedRow();
     if (selected < 0) return;
     const FileListRow row = list_.Rows()[static_cast<std::size_t>(selected)];
-    const QString file = QString::fromStdString(JoinPath(list_.Folder(), row.fileName));
+    const std::string file = JoinPath(list_.Folder(), row.fileName);
     T_Command_DEVICE& work = Work();
     QTreeWidget* view = form_.ListFileConfig;
     if (row.icon == kListIconCrypto) {
@@ -551,8 +595,9 @@ void TDocuments::ListFileConfigDblClick() {
         LoadFormFromFile(work, std::string());
         FormatStaticTextStatus(file, kStatusSaved, U(work.Get_Version()), FileDateText(file));
     }
-    SetCaption(file);
+    Opened(file);
     view->hide();
+    SetCaption(ShownPath(file));
     form_.ButtonVisible(true);
 }
 
@@ -563,6 +608,11 @@ void TDocuments::B_OpenDirectlyClick() {
 }
 
 bool TDocuments::eventFilter(QObject* watched, QEvent* event) {
+    // Leaving list mode in any way gives the caption back.
+    if (watched == form_.ListFileConfig && event->type() == QEvent::Hide && listCaptionShown_) {
+        listCaptionShown_ = false;
+        form_.setWindowTitle(captionBeforeList_);
+    }
     if (watched == form_.ListFileConfig && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -575,7 +625,7 @@ bool TDocuments::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Status line and read-only state ----------------------------------------------------------------
 
-void TDocuments::FormatStaticTextStatus(const QString& fileName, int kind, const QString& version,
+void TDocuments::FormatStaticTextStatus(const std::string& fileName, int kind, const QString& version,
                                         const QString& date) {
     kind_ = kind;
     readOnly_ = HasLockMarker(fileName);
@@ -617,6 +667,7 @@ void TDocuments::B_SaveClick() {
         saveDialog_->setFileMode(QFileDialog::AnyFile);
         saveDialog_->setDefaultSuffix(QStringLiteral("ini"));
         saveDialog_->setNameFilters(QtNameFilters(Q(kSaveFilter)));
+        RussianFileDetails(saveDialog_);
     }
     // In list mode the first save opens in the work folder, and every later one there too.
     if (ParamWork.ListModeOpenSave && saveInitialFolder_.isEmpty())
@@ -644,10 +695,16 @@ void TDocuments::B_SaveToDeviceClick() {
     const QString drive = disks.GetSelectedDrive();
     if (drive.trimmed().isEmpty()) return;
     if (!WriteConfigurationFile(InFolder(drive, QStringLiteral("config.ini")).toStdString())) return;
-    // The clock file follows a complete config.ini; its failure is not reported.
-    writer_->WriteFile(InFolder(drive, QStringLiteral("clock.txt")).toStdString(), kClockFileText);
-    MarkUnchanged();
-    ShowDone(kWrittenToDevice);
+    // The clock file follows a complete config.ini. The success is reported
+    // only when both files are on the medium.
+    switch (writer_->WriteFile(InFolder(drive, QStringLiteral("clock.txt")).toStdString(), kClockFileText)) {
+    case WriteOutcome::Written:
+        MarkUnchanged();
+        ShowDone(kWrittenToDevice);
+        break;
+    case WriteOutcome::CannotReplace: ShowError(kCannotWrite, kCannotWriteHint, false, true); break;
+    case WriteOutcome::CannotCreate: ShowError(kCannotCreate, kCannotCreateHint, false, true); break;
+    }
 }
 
 void TDocuments::B_DefaultClick() {
@@ -659,7 +716,7 @@ void TDocuments::B_DefaultClick() {
     Work().SetDefaults();
     Program().FormDialogSetKeyConfig->ClearKey();
     form_.Redraw_All();
-    FormatStaticTextStatus(QString(), kStatusDefaults, QString(), QString());
+    FormatStaticTextStatus(std::string(), kStatusDefaults, QString(), QString());
     SetCaption(QString());
     form_.PagesParam->show();
 }

@@ -57,14 +57,27 @@ QStringList QtNameFilters(const QString& pipeFilter);
 // configuration, 2 the device's configuration; version and date as shown.
 QString StatusText(int kind, const QString& version, const QString& date, bool readOnly);
 
-// The file's modification date in the system's short date format.
+// Paths of configuration files are kept as the file system's own bytes
+// (std::string) from listing or choosing to opening, so that a name that is
+// not valid UTF-8 still opens; they become text only to be shown.
+std::string NativePath(const QString& path);
+QString ShownPath(const std::string& path);
+
+// The file's modification date in the Russian short form (12.12.2026).
+QString FileDateText(const std::string& path);
 QString FileDateText(const QString& path);
 
 // Whether a file's folder holds the marker "lock.txt" of an armed panel.
+bool HasLockMarker(const std::string& path);
 bool HasLockMarker(const QString& path);
 
 // The lower-case extension test of an encrypted container.
+bool IsCryptoFileName(const std::string& path);
 bool IsCryptoFileName(const QString& path);
+
+// What the list sorts file names by: their text, case-folded, so that
+// "Акт" and "акт" are equal and "аист" comes before "дом".
+std::string FileNameSortKey(const std::string& name);
 
 inline constexpr const char* kClockFileText = "ZAVRO 4GSM clock file"; // 21 bytes, no line end
 
@@ -88,7 +101,7 @@ public:
     // the working configuration is then shown on every page.
     void LoadFormFromFile(T_Command_DEVICE& target, const std::string& key);
     // The key dialog loop; key is in and out (Windows-1251).
-    bool CryptoLoadFromFile(const QString& fileName, std::string& key);
+    bool CryptoLoadFromFile(const std::string& fileName, std::string& key);
 
     // ---- List mode ----
     void EnterListMode();
@@ -104,7 +117,7 @@ public:
     int HeaderImage(int column) const;
 
     // ---- Saving ----
-    void FormatStaticTextStatus(const QString& fileName, int kind, const QString& version,
+    void FormatStaticTextStatus(const std::string& fileName, int kind, const QString& version,
                                 const QString& date);
     void B_SaveClick();
     void B_SaveToDeviceClick();
@@ -142,7 +155,9 @@ private:
     TProgram& Program() const;
     T_Command_DEVICE& Work() const;
     // Loads a text file into the text buffer; reports a failure.
-    bool LoadMemoFromFile(const QString& fileName);
+    bool LoadMemoFromFile(const std::string& fileName);
+    // Remembers the folder of a file opened (the open dialog starts there).
+    void Opened(const std::string& path);
     void ShowOpenError();
     void ShowError(const QString& message, const QString& recommendation, bool showContinue,
                    bool showFix);
@@ -169,6 +184,9 @@ private:
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     QString saveInitialFolder_;
+    QString lastOpenedFolder_;
+    QString captionBeforeList_;
+    bool listCaptionShown_ = false;
     bool readOnly_ = false;
     int kind_ = kStatusDefaults;
     std::string unchangedText_; // the configuration as last opened or saved

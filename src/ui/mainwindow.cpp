@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QWindow>
 
 #include "dialogs/dialog_config.h"
 #include "dialogs/logical_disks.h"
@@ -465,15 +466,17 @@ void TFormMain::CreateListMode() {
     pozFont.setPixelSize(24);
     LabelPozList->setFont(pozFont);
     LabelPozList->setAlignment(Qt::AlignCenter);
-    LabelPozList->setGeometry(250, 449, 237, 61);
+    LabelPozList->setGeometry(170, 449, 232, 61);
     LabelPozList->hide();
 
     B_CancelOpenList = MakeButton("B_CancelOpenList", 8, 0, &TFormMain::B_CancelOpenListClick);
     B_OpenLIst = MakeButton("B_OpenLIst", 9, 0, &TFormMain::B_OpenLIstClick);
     B_OpenDirectly = MakeButton("B_OpenDirectly", 10, 0, &TFormMain::B_OpenDirectlyClick);
+    // Each caption on one line below its picture: "Выбрать файл "в ручную""
+    // needs the widest button.
     B_CancelOpenList->setGeometry(6, 449, 160, 61);
-    B_OpenLIst->setGeometry(491, 449, 117, 61);
-    B_OpenDirectly->setGeometry(612, 449, 118, 61);
+    B_OpenLIst->setGeometry(406, 449, 120, 61);
+    B_OpenDirectly->setGeometry(530, 449, 200, 61);
     B_CancelOpenList->hide();
     B_OpenLIst->hide();
     B_OpenDirectly->hide();
@@ -523,22 +526,15 @@ void TFormMain::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     FormShow();
-    emit firstShown();
 }
 
 void TFormMain::FormShow() {
-    // 1. The defaults (the status line is set by the documents' work).
+    // 1. The defaults, shown at once (the status line is set by the documents' work).
     if (T_Command_DEVICE* work = WorkDevice()) work->SetDefaults();
+    Redraw_All();
+    setWindowTitle(MainCaption(QString()));
     // 2.-3. The text page only with "-debug".
     PagesParam->setTabVisible(PagesParam->indexOf(TabDebug), commandLine_.debug);
-    // 4.-8. The start file and the caption naming it; without the
-    // documents the defaults are shown.
-    if (OnOpenStartFile) {
-        OnOpenStartFile();
-    } else {
-        Redraw_All();
-        setWindowTitle(MainCaption(QString()));
-    }
     // 9. The pages, the hint handler, the glyphs.
     PagesParam->show();
     // The hints of the tab and grid column under the pointer are given to
@@ -554,6 +550,23 @@ void TFormMain::FormShow() {
     }
     PaintFormButtons(this, ImagesMain(), CaptionsMain());
     if (auto page = PageOf(PagesParam->currentWidget())) Tab_Show(*page);
+    // 4.-8. The start file and the caption naming it, once the window is on
+    // the screen: a window the opening needs (the key, an error, the armed
+    // panel's message) then comes over the main window, not before it.
+    QTimer::singleShot(0, this, &TFormMain::OpenStartFile);
+}
+
+void TFormMain::OpenStartFile() {
+    constexpr int kExposeWaitMs = 20;
+    constexpr int kExposeWaits = 100; // then it is opened all the same
+    if (windowHandle() != nullptr && !windowHandle()->isExposed() && exposeWaits_ < kExposeWaits) {
+        ++exposeWaits_;
+        QTimer::singleShot(kExposeWaitMs, this, &TFormMain::OpenStartFile);
+        return;
+    }
+    if (OnOpenStartFile) OnOpenStartFile();
+    startupDone_ = true;
+    emit firstShown();
 }
 
 // ---- Buttons -----------------------------------------------------------------------------

@@ -298,9 +298,13 @@ public:
     void ButtonVisible(bool normal);
 
     bool FirstShown() const { return shown_; }
+    // The start-up is over: the window is on the screen and the start file
+    // has been opened (or the defaults are shown).
+    bool StartupDone() const { return startupDone_; }
 
 signals:
-    // Emitted once, when the window has been shown for the first time.
+    // Emitted once, when the window has been shown for the first time and
+    // the start file opened.
     void firstShown();
 
 protected:
@@ -313,6 +317,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void OpenStartFile();
     void FormDestroy();
     void CreateButtons();
     void CreateListMode();
@@ -326,6 +331,8 @@ private:
     std::array<QPointer<QWidget>, kEditorPageCount> last_{};
     std::string memo_;
     bool shown_ = false;
+    bool startupDone_ = false;
+    int exposeWaits_ = 0;
     std::unique_ptr<TDialogConfig> ownDialogConfig_;
     TDocuments* documents_ = nullptr;
 };

@@ -106,6 +106,8 @@ void FilterEditText(QLineEdit* edit, const CharSet& set) {
 
 // ---- The input rule --------------------------------------------------------
 
+namespace {
+
 class InputRule : public QValidator {
 public:
     explicit InputRule(QLineEdit* edit) : QValidator(edit), edit_(edit), last_(edit->text()) {
@@ -192,6 +194,7 @@ private:
     mutable QString last_;
 };
 
+// The edit's rule, made on first use; the edit owns it.
 InputRule* EditInputRule(QLineEdit* edit) {
     if (edit == nullptr) return nullptr;
     if (auto* rule = dynamic_cast<InputRule*>(const_cast<QValidator*>(edit->validator())))
@@ -200,6 +203,8 @@ InputRule* EditInputRule(QLineEdit* edit) {
     edit->setValidator(rule);
     return rule;
 }
+
+} // namespace
 
 void InstallEditFilter(QLineEdit* edit, const CharSet& set) {
     if (InputRule* rule = EditInputRule(edit)) rule->SetCharSet(set);

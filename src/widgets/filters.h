@@ -70,8 +70,6 @@ void FilterEditText(QLineEdit* edit, const CharSet& set);
 //
 // The rule is the edit's validator; an edit has one rule, which the
 // functions below configure.
-class InputRule;
-InputRule* EditInputRule(QLineEdit* edit);
 
 // Held to a set of characters (typed characters outside it are swallowed).
 void InstallEditFilter(QLineEdit* edit, const CharSet& set);

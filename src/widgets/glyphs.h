@@ -38,6 +38,10 @@ public:
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
 
+protected:
+    // Enter (or Return) on the focused button presses it, in any window.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int tag_ = 0;
     GlyphLayout layout_ = GlyphLayout::Left;

@@ -98,6 +98,15 @@ HintManager* HintManager::Install() {
 
 HintManager* HintManager::Instance() { return g_manager; }
 
+bool HintManager::Owns(const QWidget* control) {
+    if (control == nullptr) return false;
+    const QWidget* window = control->window();
+    if (ShowsHint(window)) return true;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (ShowsHint(w) && w->window() == window) return true;
+    return false;
+}
+
 QString HintManager::HintFor(QWidget* control, QPoint localPos) const {
     for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
         if (resolver_) {
@@ -113,8 +122,14 @@ QString HintManager::HintFor(QWidget* control, QPoint localPos) const {
 bool HintManager::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip:
-        // The toolkit's own hints are replaced by ours.
-        return true;
+        // The toolkit's own tooltip of a control that has a hint of the
+        // table is replaced by ours; every other tooltip (those of the
+        // toolkit's own dialogs, of list items) is left to the toolkit.
+        if (watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (Owns(w)) return true;
+        }
+        break;
     case QEvent::MouseMove:
         // Every move reaches the window first, with or without mouse tracking.
         if (watched->isWindowType())
@@ -125,6 +140,7 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
             timer_.stop();
             QToolTip::hideText();
             control_ = nullptr;
+            lastUnder_ = nullptr;
         }
         break;
     case QEvent::MouseButtonPress:
@@ -138,6 +154,9 @@ bool HintManager::eventFilter(QObject* watched, QEvent* event) {
 void HintManager::Rest(QPoint globalPos) {
     QWidget* under = WidgetAt(globalPos);
     globalPos_ = globalPos;
+    if (under == lastUnder_) return;
+    lastUnder_ = under;
+    if (!Owns(under)) under = nullptr;
     if (under == control_) return; // still resting on the same control
     QToolTip::hideText();
     control_ = under;

@@ -56,6 +56,9 @@ bool HintsHiddenByUser();
 // While the mouse stays, the hint is looked at again every 1000 ms, so a
 // resolver can make it follow the pointer inside a control (tabs, columns).
 // The hint of a control without one of its own is that of its nearest parent.
+// Only the program's own windows (those holding controls given a hint of
+// the table) are served so; the tooltips of every other window (the
+// toolkit's file dialogs among them) are left to the toolkit.
 class HintManager : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +76,8 @@ public:
 
     // The text the manager would show for a control at a position.
     QString HintFor(QWidget* control, QPoint localPos) const;
+    // Whether the manager serves the hints of a control's window.
+    static bool Owns(const QWidget* control);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +90,7 @@ private:
     Resolver resolver_;
     QTimer timer_;
     QPointer<QWidget> control_;
+    QPointer<QWidget> lastUnder_;
     QPoint globalPos_;
 };
 

@@ -54,13 +54,15 @@ QColor NormalColor(const QWidget* control) {
 
 namespace {
 
-// The palette role that carries a control's background colour.
-QPalette::ColorRole BackgroundRole(ColorClass cls) {
+// The palette role that carries a control's background colour: the base of
+// edits, lists and views; for the others the role the control's own
+// background is filled with (a button's, for check boxes and radio buttons).
+QPalette::ColorRole BackgroundRole(const QWidget* control, ColorClass cls) {
     switch (cls) {
     case ColorClass::Edit:
     case ColorClass::View:
     case ColorClass::List: return QPalette::Base;
-    default: return QPalette::Window;
+    default: return control->backgroundRole();
     }
 }
 
@@ -69,14 +71,14 @@ QPalette::ColorRole BackgroundRole(ColorClass cls) {
 QColor ControlColor(const QWidget* control) {
     const ColorClass cls = ColorClassOf(control);
     if (cls == ColorClass::None) return control ? control->palette().color(QPalette::Window) : QColor();
-    return control->palette().color(QPalette::Active, BackgroundRole(cls));
+    return control->palette().color(QPalette::Active, BackgroundRole(control, cls));
 }
 
 void SetControlColor(QWidget* control, const QColor& color) {
     const ColorClass cls = ColorClassOf(control);
     if (cls == ColorClass::None) return;
     QPalette pal = control->palette();
-    const QPalette::ColorRole role = BackgroundRole(cls);
+    const QPalette::ColorRole role = BackgroundRole(control, cls);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setColor(group, role, color);
     if (cls == ColorClass::List) {
@@ -84,7 +86,14 @@ void SetControlColor(QWidget* control, const QColor& color) {
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             pal.setColor(group, QPalette::Button, color);
     }
-    if (role == QPalette::Window) control->setAutoFillBackground(true);
+    if (role != QPalette::Base) {
+        // Labels, check boxes and radio buttons fill their background only
+        // while it differs from the face colour: in their normal colour they
+        // show what lies behind them (a group's frame and inside), as a
+        // face-coloured control on a face-coloured window does. A track bar
+        // always paints its background.
+        control->setAutoFillBackground(cls == ColorClass::Slider || color != FaceColor());
+    }
     control->setPalette(pal);
 }
 

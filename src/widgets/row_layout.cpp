@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionGroupBox>
 
 namespace zavro::ui {
 
@@ -156,9 +157,10 @@ int RowLayout::Finish() {
         int x = controlLeft;
         if (r.control != nullptr) {
             int w = r.controlWidth;
-            if (w < 0) { // across the whole row
+            if (w < 0) { // alone at the row's left, at its own width
                 x = left_;
-                w = width_ - (r.unit != nullptr ? TextWidth(r.unit, r.unit->text()) + gap_ : 0);
+                const int room = width_ - (r.unit != nullptr ? TextWidth(r.unit, r.unit->text()) + gap_ : 0);
+                w = std::min(r.control->sizeHint().width(), room);
             } else if (w == 0) {
                 w = r.control->sizeHint().width();
             }
@@ -172,6 +174,7 @@ int RowLayout::Finish() {
         if (r.caption != nullptr)
             r.caption->setGeometry(left_, y, std::max(captionWidth, 1) + gap_ / 2, height);
         if (r.unit != nullptr) {
+            x += unitGap_;
             const int w = TextWidth(r.unit, r.unit->text()) + 2;
             r.unit->setGeometry(x, y, std::max(w, left_ + width_ - x), height);
         }
@@ -183,9 +186,23 @@ int RowLayout::Finish() {
     return rows_.empty() ? top_ : y - spacing_;
 }
 
+int GroupContentsTop(const QGroupBox* group) {
+    // Where the box's style puts the inside of its frame, below the title.
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.rect = QRect(0, 0, std::max(group->width(), 200), 200);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = group->alignment();
+    const QRect contents =
+        group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group);
+    return std::max(contents.top(), group->fontMetrics().height());
+}
+
 RowLayout GroupRows(QGroupBox* group, int width) {
-    const int titleHeight = group->fontMetrics().height();
-    return RowLayout(group, 8, titleHeight + 4, width - 16);
+    // The rows (and their strips) start inside the frame, clear of its edge.
+    return RowLayout(group, 8, GroupContentsTop(group) + 4, width - 16);
 }
 
 int PlaceGroup(QGroupBox* group, int left, int top, int width, RowLayout& rows) {

@@ -88,7 +88,9 @@ public:
     // control takes controlWidth pixels (0: its size hint). Returns the row.
     PageRow& AddRow(const QString& name, const QString& caption, QWidget* control,
                     int controlWidth = 0, TUpDown* upDown = nullptr, const QString& unit = {});
-    // A row of a control alone (a check box across the width), with its strip.
+    // A row of a control alone (a check box) at the row's left at its own
+    // width, with its strip across the whole row (a click on the strip beside
+    // the control reaches the strip, as on any row).
     PageRow& AddWide(const QString& name, QWidget* control);
     // Leaves some space before the next row.
     void AddSpace(int pixels);
@@ -112,7 +114,8 @@ private:
     int top_;
     int width_;
     int spacing_ = 3;
-    int gap_ = 4;
+    int gap_ = 8;     // between the captions and the controls
+    int unitGap_ = 4; // between a control (or its up-down) and its unit
     int pendingSpace_ = 0;
     std::vector<PageRow> rows_;
 };
@@ -120,7 +123,9 @@ private:
 // Places a group box at (left, top) across width and lays its rows out in
 // it; returns the y just below the box, where the next group may start.
 int PlaceGroup(QGroupBox* group, int left, int top, int width, RowLayout& rows);
-// The layout of a group box's inside, below its title.
+// The layout of a group box's inside, below its title and the frame's top edge.
 RowLayout GroupRows(QGroupBox* group, int width);
+// The top of a group box's inside as its style draws the box.
+int GroupContentsTop(const QGroupBox* group);
 
 } // namespace zavro::ui

@@ -209,11 +209,15 @@ inline void Push(QWidget* button) {
     QTest::keyClick(button, Qt::Key_Space);
 }
 
-// Starts the program as main() does (no pages yet) and shows its window.
-inline std::unique_ptr<zavro::ui::TProgram> Start(const std::vector<std::string>& args) {
-    auto program = zavro::ui::StartProgram(args);
+// Starts the program as main() does and shows its window.
+inline std::unique_ptr<zavro::ui::TProgram> Start(const std::vector<std::string>& args,
+                                                  zavro::ui::PageRegistry pages = {}) {
+    auto program = zavro::ui::StartProgram(args, std::move(pages));
     program->FormMain->show();
     if (!QTest::qWaitForWindowExposed(program->FormMain.get())) return nullptr;
+    // The start file is opened once the window is on the screen (its
+    // dialogs are answered by a script made before).
+    if (!QTest::qWaitFor([&] { return program->FormMain->StartupDone(); }, 10000)) return nullptr;
     return program;
 }
 

@@ -82,6 +82,7 @@ struct Fixture {
         f->show();
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
+        QVERIFY(QTest::qWaitFor([this] { return f->StartupDone(); }));
     }
     template <class T = QWidget> T* W(const QString& name) const { return f->findChild<T*>(name); }
     void ClickTab(PageId page) {

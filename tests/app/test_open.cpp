@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QWindow>
+
+#include <sys/stat.h>
 
 #include "document_fixture.h"
 #include "services/work_settings.h"
@@ -232,6 +235,169 @@ private slots:
         QCOMPARE(f.windowTitle(), kPrefix + good);
     }
 
+    // ---- Dates, folders, names and files that must not hurt ----
+
+    // The status line writes the file's date in the Russian short form,
+    // whatever the system's locale (the tests run in C.UTF-8).
+    void statusDateInRussian() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("dated.ini"));
+        WriteBytes(file, ConfigText("Склад 7"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(10, 0)), QFileDevice::FileModificationTime));
+        }
+        auto program = Start({file.toStdString()});
+        QVERIFY(program);
+        const QString status = program->FormMain->StaticTextStatus->text();
+        QVERIFY2(status.endsWith(QStringLiteral(") от 12.12.2026 года ")), qPrintable(status));
+    }
+
+    // A window the start file needs comes over the main window, which is
+    // already on the screen.
+    void startDialogOverTheWindow() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("start.cry"));
+        WriteBytes(file, Container(ConfigText("Склад 7"), W("Пароль2024")));
+        bool showing = false; // inside the main window's show()
+        bool windowShown = false;
+        ModalScript script;
+        script.Then([&](QWidget* w) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* main = qobject_cast<TFormMain*>(top))
+                    windowShown = !showing && main->isVisible() && main->windowHandle() != nullptr &&
+                                  main->windowHandle()->isExposed();
+            TypeKey(kKey)(w);
+        });
+        auto program = StartProgram({file.toStdString()});
+        showing = true;
+        program->FormMain->show();
+        showing = false;
+        QVERIFY(QTest::qWaitFor([&] { return program->FormMain->StartupDone(); }));
+        QVERIFY(Finish(script));
+        QVERIFY(windowShown);
+        QCOMPARE(Alias(*program), QStringLiteral("Склад 7"));
+    }
+
+    // The open dialog starts in the folder of the file opened last; in list
+    // mode ("Выбрать файл "в ручную"") in the work folder.
+    void openDialogFolder() {
+        QTemporaryDir opened;
+        QTemporaryDir work;
+        const QString first = opened.filePath(QStringLiteral("first.ini"));
+        WriteBytes(first, ConfigText("Первый"));
+        WriteBytes(work.filePath(QStringLiteral("w.ini")), ConfigText("Работа"));
+        auto program = Start({first.toStdString()});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        QString seen;
+        const auto look = [&seen](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            QVERIFY(dlg);
+            seen = QDir(dlg->directory()).canonicalPath();
+            dlg->reject();
+        };
+        {
+            ModalScript script;
+            script.Then(look);
+            Push(f.B_Open);
+            QVERIFY(Finish(script));
+            QCOMPARE(seen, QDir(opened.path()).canonicalPath());
+        }
+        ParamWork.ListModeOpenSave = true;
+        ParamWork.ListPathSave = work.path().toStdString() + "/";
+        Push(f.B_Open);
+        ModalScript script;
+        script.Then(look);
+        Push(f.B_OpenDirectly);
+        QVERIFY(Finish(script));
+        QCOMPARE(seen, QDir(work.path()).canonicalPath());
+    }
+
+    // File names sort as text: case-folded, Cyrillic in its alphabet's order.
+    void fileNamesSortAsText() {
+        QTemporaryDir folder;
+        for (const char* name : {"дом.ini", "аист.ini", "Акт.ini", "акт.ini", "Zeta.ini", "alpha.ini"})
+            WriteBytes(folder.filePath(QString::fromUtf8(name)), ConfigText("X"));
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        ParamWork.ListModeOpenSave = true;
+        ParamWork.ListPathSave = folder.path().toStdString() + "/";
+        Push(f.B_Open);
+        QHeaderView* header = f.ListFileConfig->header();
+        const auto names = [&] {
+            QStringList shown;
+            for (int i = 0; i < f.ListFileConfig->topLevelItemCount(); ++i)
+                shown << f.ListFileConfig->topLevelItem(i)->text(3);
+            return shown;
+        };
+        const QPoint fileColumn(header->sectionViewportPosition(3) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, fileColumn);
+        if (f.Documents()->SortDirection() < 0) // the direction is shared: once more for ascending
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, fileColumn);
+        QCOMPARE(f.Documents()->SortDirection(), 1);
+        // "Акт" and "акт" are equal and keep the order of the listing.
+        QCOMPARE(names(), (QStringList{"alpha.ini", "Zeta.ini", "аист.ini", "Акт.ini", "акт.ini", "дом.ini"}));
+    }
+
+    // A name that is not valid UTF-8 is listed and opens: the list keeps the
+    // file system's bytes.
+    void nameNotInUtf8Opens() {
+        QTemporaryDir folder;
+        const std::string path = folder.path().toStdString() + "/\xFF\xFEold.ini";
+        {
+            std::ofstream out(path, std::ios::binary);
+            const std::string text = ConfigText("Старый");
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        }
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        ParamWork.ListModeOpenSave = true;
+        ParamWork.ListPathSave = folder.path().toStdString() + "/";
+        Push(f.B_Open);
+        QCOMPARE(f.ListFileConfig->topLevelItemCount(), 1);
+        QCOMPARE(f.ListFileConfig->topLevelItem(0)->text(1), QStringLiteral("Старый"));
+        QTest::keyClick(f.ListFileConfig, Qt::Key_Return);
+        QVERIFY(!f.ListFileConfig->isVisible());
+        QCOMPARE(Alias(*program), QStringLiteral("Старый"));
+    }
+
+    // A file larger than any configuration, a pipe or a device: the list
+    // keeps its placeholders or leaves it out, and opening it is reported at
+    // once instead of freezing the window.
+    void filesThatMustNotHurt() {
+        QTemporaryDir folder;
+        WriteBytes(folder.filePath(QStringLiteral("huge.ini")), std::string(2 * 1024 * 1024, 'x'));
+        QVERIFY(::mkfifo(folder.filePath(QStringLiteral("pipe.ini")).toLocal8Bit().constData(), 0600) == 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder.filePath(QStringLiteral("zero.ini"))));
+        WriteBytes(folder.filePath(QStringLiteral("good.ini")), ConfigText("Хороший"));
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        ParamWork.ListModeOpenSave = true;
+        ParamWork.ListPathSave = folder.path().toStdString() + "/";
+        Push(f.B_Open);
+        QTreeWidget* list = f.ListFileConfig;
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("good.ini"));
+        QCOMPARE(list->topLevelItem(1)->text(3), QStringLiteral("huge.ini"));
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("??????????"));
+        Push(f.B_CancelOpenList);
+        ParamWork.ListModeOpenSave = false;
+        for (const char* name : {"huge.ini", "pipe.ini", "zero.ini"}) {
+            ErrorSeen error;
+            ModalScript script;
+            script.Then(ChooseFile(folder.filePath(QString::fromLatin1(name)))).Then(AnswerError(&error));
+            Push(f.B_Open);
+            QVERIFY2(Finish(script), name);
+            QCOMPARE(error.message, QStringLiteral("Ошибка открытия файла"));
+        }
+        QCOMPARE(Alias(*program), QString());
+    }
+
     void nameFilters() {
         QCOMPARE(QtNameFilters(QString::fromUtf8(kOpenFilter)),
                  (QStringList{"Конфигурация прибора (*.ini) (*.ini)", "Конфигурация GSM-прибора (*.gsm) (*.gsm)",
@@ -373,6 +539,10 @@ private slots:
         QCOMPARE(error.message, QStringLiteral("Ошибка открытия файла"));
         QCOMPARE(error.recommendation, QStringLiteral("Проверьте наличие файла"));
         QVERIFY(f.ListFileConfig->isVisible());
+        // In list mode the caption names the folder listed; leaving it gives
+        // the caption of the open configuration back.
+        QCOMPARE(f.windowTitle(), kPrefix + folder.path() + QStringLiteral("/"));
+        QTest::mouseClick(f.B_CancelOpenList, Qt::LeftButton);
         QCOMPARE(f.windowTitle(), kPrefix);
     }
 };

@@ -34,6 +34,22 @@ protected:
     }
 };
 
+// A writer whose medium does not take the folder's new entries (the folder
+// cannot be flushed), for every file or for the clock file only.
+class UnsyncedWriter : public SafeFileWriter {
+public:
+    explicit UnsyncedWriter(bool clockOnly) : clockOnly_(clockOnly) {}
+    WriteOutcome WriteFile(const std::string& path, std::string_view bytes) override {
+        clock_ = path.size() >= 9 && path.compare(path.size() - 9, 9, "clock.txt") == 0;
+        return SafeFileWriter::WriteFile(path, bytes);
+    }
+protected:
+    bool SyncFolder(const std::string&) override { return clockOnly_ && !clock_; }
+private:
+    bool clockOnly_;
+    bool clock_ = false;
+};
+
 class FakeVolumes : public VolumeSource {
 public:
     explicit FakeVolumes(std::vector<Volume> v) : v_(std::move(v)) {}
@@ -224,6 +240,33 @@ private slots:
             QCOMPARE(Entries(disk.path()), QStringList{"config.ini"});
             if (oldConfig == "file") QCOMPARE(ReadBytes(config), std::string("older configuration"));
         }
+    }
+
+    // "Файлы успешно записаны в устройство" only when both files are on the
+    // medium: a folder that cannot be flushed is a failed write.
+    void deviceWriteNotOnTheMedium_data() {
+        QTest::addColumn<bool>("clockOnly");
+        QTest::newRow("config.ini") << false;
+        QTest::newRow("clock.txt") << true;
+    }
+    void deviceWriteNotOnTheMedium() {
+        QFETCH(bool, clockOnly);
+        QTemporaryDir work;
+        QTemporaryDir disk;
+        const QString source = work.filePath(QStringLiteral("source.ini"));
+        WriteBytes(source, ConfigText("Склад 7"));
+        auto program = Start({source.toStdString()});
+        QVERIFY(program);
+        program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>(
+            std::make_shared<FakeVolumes>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+        TFormMain& f = *program->FormMain;
+        f.Documents()->SetFileWriter(std::make_shared<UnsyncedWriter>(clockOnly));
+        ErrorSeen error;
+        ModalScript script;
+        script.Then(ChooseFirstDisk()).Then(AnswerError(&error));
+        Push(f.B_SaveToDevice);
+        QVERIFY(Finish(script)); // no "Операция выполнена" came
+        QCOMPARE(error.message, QStringLiteral("Ошибка записи в файл - файл не может быть создан"));
     }
 
     void deviceChooserCancelled() {

@@ -6,6 +6,7 @@
 #include "model/device.h"
 #include "widgets/grid/grid_editors.h"
 #include "widgets/hints.h"
+#include "widgets/resources.h"
 #include "dialogs/dialog_config.h"
 #include "ui/mainwindow.h"
 
@@ -22,6 +23,7 @@ std::unique_ptr<TProgram> Start(const Args& args) {
     auto program = StartProgram(args);
     program->FormMain->show();
     if (!QTest::qWaitForWindowExposed(program->FormMain.get())) return nullptr;
+    if (!QTest::qWaitFor([&] { return program->FormMain->StartupDone(); })) return nullptr;
     return program;
 }
 
@@ -123,6 +125,36 @@ private slots:
         QCOMPARE(f.PagesParam->currentWidget(), f.TabDebug);
         f.SetMemoText("ks 1 \xCA\xEB\xFE\xF7"); // Windows-1251 text
         QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("ks 1 Ключ"));
+    }
+
+    // Enter on a focused command button presses it.
+    void enterPressesFocusedButton() {
+        auto program = Start({});
+        QVERIFY(program);
+        TDialogConfig* dialog = program->DialogConfig.get();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(static_cast<QWidget*>(dialog)->isVisible());
+            seen = true;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        program->FormMain->B_Config->setFocus();
+        QTest::keyClick(program->FormMain->B_Config, Qt::Key_Return);
+        QVERIFY(seen);
+    }
+
+    // Every caption of the list mode's buttons is drawn on one line below
+    // its picture, as on the other buttons.
+    void listButtonCaptionsOnOneLine() {
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        for (BitBtn* b : {f.B_CancelOpenList, f.B_OpenLIst, f.B_OpenDirectly, f.B_Open, f.B_SaveToDevice}) {
+            const QString caption = CaptionText(CaptionsMain(), b->Tag());
+            const QRect text = QFontMetrics(b->font()).boundingRect(
+                QRect(0, 0, b->width() - 6, 0), Qt::AlignHCenter | Qt::TextWordWrap, caption);
+            QVERIFY2(text.height() <= QFontMetrics(b->font()).height(), qPrintable(caption));
+        }
     }
 
     void configButtonShowsSettings() {

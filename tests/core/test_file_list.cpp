@@ -126,6 +126,27 @@ TEST(FileListSort, ByColumnUpperCasedBytes) {
     EXPECT_EQ(list.Rows()[2].fileName, "3.cry");
 }
 
+TEST(FileListSort, FileNamesByTheGivenKeysEqualOnesInTheirOrder) {
+    FileList list;
+    for (const char* name : {"b2.ini", "B1.ini", "a.ini", "b1.ini"}) {
+        FileListRow r;
+        r.fileName = name;
+        list.Rows().push_back(r);
+    }
+    const FileNameKey lower = [](const std::string& name) {
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key;
+    };
+    for (const int direction : {-1, 1}) {
+        list.Sort(3, direction, lower);
+        std::vector<std::string> names;
+        for (const FileListRow& r : list.Rows()) names.push_back(r.fileName);
+        if (direction > 0) EXPECT_EQ(names, (std::vector<std::string>{"a.ini", "B1.ini", "b1.ini", "b2.ini"}));
+        else EXPECT_EQ(names, (std::vector<std::string>{"b2.ini", "B1.ini", "b1.ini", "a.ini"}));
+    }
+}
+
 TEST_F(FileListTest, CommandLineListsEveryRowTested) {
     for (int i = 0; i < 12; ++i) Put("k" + std::to_string(10 + i) + ".ini", "oa-\xCE\xE1\xFA\r\n");
     Put("a.cry", "nothing");

@@ -1,6 +1,12 @@
 // Windows-1251 conversion and the text buffer's loading step.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "format/text_buffer.h"
 #include "model/cp1251.h"
 
@@ -76,4 +82,30 @@ TEST(TextBuffer, MissingFileGivesTheReason) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(LoadTextFile("/tmp", text, error)); // a folder is no file
     EXPECT_FALSE(error.empty());
+}
+
+// Only a regular file of at most the size bound is read: a pipe (which would
+// wait for a writer), a device (which never ends) and a larger file are
+// refused at once.
+TEST(TextBuffer, OnlyRegularFilesWithinTheBoundAreRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zavro_text_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto write = [&](const char* name, std::size_t size) {
+        std::ofstream(dir / name, std::ios::binary) << std::string(size, 'x');
+        return (dir / name).string();
+    };
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(ReadFileBytes(write("bound.ini", kMaxConfigurationFileSize), bytes, error));
+    EXPECT_EQ(bytes.size(), kMaxConfigurationFileSize);
+    EXPECT_FALSE(ReadFileBytes(write("over.ini", kMaxConfigurationFileSize + 1), bytes, error));
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadFileBytes((dir / "pipe.ini").string(), bytes, error));
+    EXPECT_FALSE(ReadFileBytes("/dev/zero", bytes, error));
+    fs::create_symlink("/dev/zero", dir / "zero.ini");
+    EXPECT_FALSE(ReadFileBytes((dir / "zero.ini").string(), bytes, error));
+    EXPECT_FALSE(IsRegularFile((dir / "pipe.ini").string()));
+    fs::remove_all(dir);
 }

@@ -252,9 +252,17 @@ void ChoosersTest::diskChooserWithoutVolumes() {
     TFormLogicalDisks disks(std::make_shared<FakeVolumeSource>(
         std::vector<Volume>{{Std(root_), VolumeKind::Fixed}}));
     const int result = RunModal(disks, [&] {
-        QCOMPARE(disks.ListBoxDisks->count(), 0);
+        // The list says that no removable disk was found and what to do;
+        // its lines cannot be chosen.
+        QCOMPARE(disks.ListBoxDisks->count(), 2);
+        QCOMPARE(disks.ListBoxDisks->item(0)->text(), QStringLiteral("Съёмный диск не найден."));
+        QCOMPARE(disks.ListBoxDisks->item(1)->text(), QStringLiteral("Подключите диск прибора к компьютеру."));
         QVERIFY(!disks.BtnOK->isEnabled());
         disks.ListBoxDisks->setFocus();
+        QTest::keyClick(disks.ListBoxDisks, Qt::Key_Down);
+        QTest::mouseClick(disks.ListBoxDisks->viewport(), Qt::LeftButton, {},
+                          disks.ListBoxDisks->visualItemRect(disks.ListBoxDisks->item(0)).center());
+        QVERIFY(disks.ListBoxDisks->selectedItems().isEmpty());
         QTest::keyClick(disks.ListBoxDisks, Qt::Key_Return);
     });
     QCOMPARE(result, int(ui::mrCancel));

@@ -57,6 +57,8 @@ private slots:
     void applyAddsTrailingSeparator();
     void cancelChangesNothing();
     void maskItemsEnabling();
+    void captionsDrawnMaroon();
+    void workFolderTakesAWholePath();
     void openModeEnabling();
     void labelClicksFocusTheirControl();
     void hideHintAppliesAtOnce();
@@ -305,6 +307,51 @@ void DialogConfigTest::maskItemsEnabling() {
     QVERIFY(d.CB_SaveMask->isChecked());
     QVERIFY(d.E_MaskDelimiter[2]->isEnabled());
     for (auto* g : d.GB_Mask) QCOMPARE(g->CaptionColor(), ui::Maroon());
+}
+
+namespace {
+
+// Whether the title of a group box is drawn in a colour: the darkest pixel
+// of the title's strip has that colour's hue (anti-aliasing may leave no
+// pixel of exactly that colour).
+bool TitleDrawnIn(QGroupBox* box, const QColor& colour) {
+    const QImage image = box->grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < box->fontMetrics().height() + 4 && y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightness() < darkest.lightness()) darkest = image.pixelColor(x, y);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 24; };
+    return near(darkest.red(), colour.red()) && near(darkest.green(), colour.green()) &&
+           near(darkest.blue(), colour.blue());
+}
+
+} // namespace
+
+void DialogConfigTest::captionsDrawnMaroon() {
+    TDialogConfig& d = *dialog_;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    if (!d.CB_SaveMask->isChecked()) Tick(d.CB_SaveMask);
+    QVERIFY(TitleDrawnIn(d.GB_SaveMask, ui::Maroon()));
+    for (auto* g : d.GB_Mask) QVERIFY(TitleDrawnIn(g, ui::Maroon()));
+    Tick(d.CB_SaveMask);
+    QVERIFY(!TitleDrawnIn(d.GB_SaveMask, ui::Maroon()));
+    for (auto* g : d.GB_Mask) QVERIFY(!TitleDrawnIn(g, ui::Maroon()));
+}
+
+// The work folder is the program's own setting: it takes a whole path.
+void DialogConfigTest::workFolderTakesAWholePath() {
+    TDialogConfig& d = *dialog_;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    Tick(d.RB_OpenList);
+    d.E_SavePath->setFocus();
+    d.E_SavePath->selectAll();
+    const QString path = QStringLiteral("/home/installer/sites/warehouse-on-the-river/configurations");
+    QTest::keyClicks(d.E_SavePath, path);
+    QCOMPARE(d.E_SavePath->text(), path);
+    QVERIFY(d.E_SavePath->fontMetrics().horizontalAdvance(QStringLiteral("/home/installer/sites/")) <
+            d.E_SavePath->width());
 }
 
 void DialogConfigTest::openModeEnabling() {

@@ -18,10 +18,7 @@ namespace {
 std::unique_ptr<TProgram> StartWithPages(const QString& file) {
     PageRegistry pages;
     RegisterPages(pages);
-    auto program = StartProgram({file.toStdString()}, std::move(pages));
-    program->FormMain->show();
-    if (!QTest::qWaitForWindowExposed(program->FormMain.get())) return nullptr;
-    return program;
+    return Start({file.toStdString()}, std::move(pages));
 }
 
 // The question, answered with one of its buttons as a user tabbing to it would.

@@ -20,6 +20,7 @@
 #include "model/catalogues.h"
 #include "model/cp1251.h"
 #include "model/device.h"
+#include "pages/page_window.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_keys.h"
 #include "ui/pages/pages.h"
@@ -35,32 +36,18 @@
 using namespace zavro;
 using namespace zavro::ui;
 using zavro::ui::grid::TStringGrid;
-using Setup = std::function<void(T_Command_DEVICE&)>;
-Q_DECLARE_METATYPE(Setup)
+using pages_test::Setup;
 
 namespace {
 
-struct Window {
-    std::unique_ptr<TProgram> program;
-    TFormMain* f = nullptr;
+struct Window : pages_test::PageWindow {
     TStringGrid* g = nullptr;
 
     explicit Window(const Setup& setup = {}) {
-        PageRegistry pages;
-        RegisterPages(pages);
-        program = StartProgram({}, std::move(pages));
-        f = program->FormMain.get();
-        f->show();
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
-        Work().Set_FileKey("key");
-        if (setup) setup(Work());
-        f->Redraw_All();
-        f->GotoItem(f->Tab(PageId::Keys), nullptr);
-        g = f->findChild<TStringGrid*>(QStringLiteral("SG_Keys"));
+        Load(setup);
+        Show(PageId::Keys);
+        g = W<TStringGrid>(QStringLiteral("SG_Keys"));
     }
-    T_Command_DEVICE& Work() const { return *f->WorkDevice(); }
-    template <class T = QWidget> T* W(const char* name) const { return f->findChild<T*>(QString::fromLatin1(name)); }
     grid::GridEditor* Open(int row, int column) const {
         g->setFocus();
         g->setCurrentCell(row, column);

@@ -18,6 +18,7 @@
 #include "format/writer.h"
 #include "model/device.h"
 #include "ui/document_ops.h"
+#include "pages/page_window.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/pages.h"
 #include "validation/validation.h"
@@ -28,49 +29,15 @@
 
 using namespace zavro;
 using namespace zavro::ui;
-using Setup = std::function<void(T_Command_DEVICE&)>;
-Q_DECLARE_METATYPE(Setup)
+using pages_test::AnsweringUi;
+using pages_test::Setup;
 
 namespace {
 
-struct Window {
-    std::unique_ptr<TProgram> program;
-    TFormMain* f = nullptr;
-
-    Window() {
-        PageRegistry pages;
-        RegisterPages(pages);
-        program = StartProgram({}, std::move(pages));
-        f = program->FormMain.get();
-        f->show();
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
-        Work().Set_FileKey("key");
-    }
-    T_Command_DEVICE& Work() const { return *f->WorkDevice(); }
-    template <class T = QWidget> T* W(const QString& name) const {
-        T* w = f->findChild<T*>(name);
-        if (w == nullptr) qWarning("no control %s", qPrintable(name));
-        return w;
-    }
-    void Show(PageId page) const { f->GotoItem(f->Tab(page), nullptr); }
-    void Load(const Setup& setup) const {
-        if (setup) setup(Work());
-        f->Redraw_All();
-    }
-    // A click where a user clicks a radio button, check box or edit.
-    void Click(const QString& name) const {
-        QWidget* w = W(name);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
-    }
-    void Retype(const QString& name, const QString& text) const {
-        auto* e = W<QLineEdit>(name);
-        Click(name);
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClick(e, Qt::Key_Home);
-        QTest::keyClicks(e, text);
-    }
+struct Window : pages_test::PageWindow {
+    void Click(const QString& name) const { ClickIn(W(name)); }
+    using PageWindow::Retype;
+    void Retype(const QString& name, const QString& text) const { Retype(W<QLineEdit>(name), text); }
     QString Text(const QString& name) const { return W<QLineEdit>(name)->text(); }
     bool Enabled(const QString& name) const { return W(name)->isEnabled(); }
     QColor Caption(const QString& name) const { return W<CaptionGroupBox>(name)->CaptionColor(); }
@@ -87,21 +54,6 @@ void DifferentServers(T_Command_DEVICE& d) {
     }
 }
 
-// A user answering every report the same way, through the window.
-struct AnsweringUi : validation::ValidationUi {
-    TFormMain* f;
-    validation::Answer answer;
-    std::vector<validation::FailureReport> reports;
-    AnsweringUi(TFormMain* form, validation::Answer a) : f(form), answer(a) {}
-    validation::Answer ShowFailure(const validation::FailureReport& r) override {
-        reports.push_back(r);
-        return answer;
-    }
-    void GotoItem(const validation::ItemRef& item) override { f->Documents()->GotoItem(item); }
-    void RedrawPage(const std::string& page) override { f->Documents()->RedrawPage(page); }
-    bool GprsEqualChecked() override { return f->Documents()->GprsEqualChecked(); }
-    void ClearGprsEqual() override { f->Documents()->ClearGprsEqual(); }
-};
 
 } // namespace
 

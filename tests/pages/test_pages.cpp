@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include "model/device.h"
 #include "widgets/hints.h"
 #include "widgets/look.h"
+#include "pages/page_window.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_mode.h"
 #include "ui/pages/pages.h"
@@ -31,67 +33,13 @@
 
 using namespace zavro;
 using namespace zavro::ui;
-using Setup = std::function<void(T_Command_DEVICE&)>;
-Q_DECLARE_METATYPE(Setup)
+using pages_test::AnsweringUi;
+using pages_test::Setup;
 
 namespace {
 
-struct Window {
-    std::unique_ptr<TProgram> program;
-    TFormMain* f = nullptr;
+using Window = pages_test::PageWindow;
 
-    Window() {
-        PageRegistry pages;
-        RegisterPages(pages);
-        program = StartProgram({}, std::move(pages));
-        f = program->FormMain.get();
-        f->show();
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
-        Work().Set_FileKey("key");
-    }
-    T_Command_DEVICE& Work() const { return *f->WorkDevice(); }
-    template <class T = QWidget> T* W(const char* name) const {
-        T* w = f->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) qWarning("no control %s", name);
-        return w;
-    }
-    void Show(PageId page) const { f->GotoItem(f->Tab(page), nullptr); }
-    // Sets the configuration up and shows it, as opening a file does.
-    void Load(const Setup& setup) const {
-        if (setup) setup(Work());
-        f->Redraw_All();
-    }
-    void ClickIn(QWidget* w) const { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
-    void Clear(QLineEdit* e) const {
-        ClickIn(e);
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-    }
-};
-
-// A user who answers every report the same way; "Исправить" goes to the
-// control through the window.
-struct AnsweringUi : validation::ValidationUi {
-    TFormMain* f;
-    validation::Answer answer;
-    std::vector<validation::FailureReport> reports;
-    std::vector<std::string> redrawn;
-    AnsweringUi(TFormMain* form, validation::Answer a) : f(form), answer(a) {}
-    validation::Answer ShowFailure(const validation::FailureReport& r) override {
-        reports.push_back(r);
-        return answer;
-    }
-    void GotoItem(const validation::ItemRef& item) override {
-        QVERIFY(f->GotoItem(item.page, item.control, item.row, item.column));
-    }
-    void RedrawPage(const std::string& page) override {
-        redrawn.push_back(page);
-        f->RedrawPage(page);
-    }
-    bool GprsEqualChecked() override { return false; }
-    void ClearGprsEqual() override {}
-};
 
 } // namespace
 
@@ -501,6 +449,7 @@ private slots:
         TFormMain& f = *program->FormMain;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitFor([&] { return f.StartupDone(); }));
         // Every page shown once, as a user looking through them would.
         for (int i = 0; i < kEditorPageCount; ++i) f.GotoItem(f.Tab(static_cast<PageId>(i)), nullptr);
         fixture::ModalScript script;
@@ -508,6 +457,81 @@ private slots:
         fixture::Push(f.B_Save);
         QVERIFY(fixture::Finish(script));
         QCOMPARE(fixture::ReadBytes(target), text);
+    }
+
+    // A click on the duty row's strip beside its check box toggles the box;
+    // on the SNMP row the strip only focuses its box.
+    void stripClickTogglesDuty() {
+        Window x;
+        x.Load([](T_Command_DEVICE& d) { d.Set_DutyDelay(12); });
+        x.Show(PageId::Indic);
+        const auto clickStrip = [&](const char* name) {
+            auto* strip = x.W<QLabel>(name);
+            const QPoint beside(strip->width() - 20, strip->height() / 2);
+            // Nothing lies over the strip there.
+            QCOMPARE(strip->parentWidget()->childAt(strip->mapToParent(beside)), static_cast<QWidget*>(strip));
+            QTest::mouseClick(strip, Qt::LeftButton, {}, beside);
+        };
+        auto* duty = x.W<QCheckBox>("CB_Indic_DutyActive");
+        QVERIFY(duty->isChecked());
+        clickStrip("L_Indic_DutyActive_0");
+        QVERIFY(!duty->isChecked());
+        QVERIFY(duty->hasFocus());
+        QVERIFY(!x.W<QLineEdit>("E_Indic_DutyDelay")->isEnabled());
+        clickStrip("L_Indic_DutyActive_0");
+        QVERIFY(duty->isChecked());
+        auto* snmp = x.W<QCheckBox>("CB_SNMP_trap_en");
+        const bool before = snmp->isChecked();
+        clickStrip("L_SNMP_trap_en_0");
+        QCOMPARE(snmp->isChecked(), before);
+        QVERIFY(snmp->hasFocus());
+    }
+
+    // Rows lie inside their group's frame, below its top edge; captions and
+    // units keep clear of their controls; the separator of the two SIM cards
+    // starts at the group's left; a row's strip that is not lit shows what
+    // lies behind it.
+    void rowsLaidOutCleanly() {
+        Window x;
+        x.Load({});
+        for (PageId page : {PageId::Common, PageId::Mode, PageId::Indic}) {
+            x.Show(page);
+            for (QGroupBox* group : x.f->Tab(page)->findChildren<QGroupBox*>()) {
+                const int top = GroupContentsTop(group);
+                for (QLabel* label : group->findChildren<QLabel*>()) {
+                    QWidget* control = label->buddy();
+                    if (label->parentWidget() != group || control == nullptr) continue;
+                    const QString name = label->objectName();
+                    QVERIFY2(label->y() >= top, qPrintable(name));
+                    int right = control->geometry().right();
+                    for (auto* ud : group->findChildren<TUpDown*>())
+                        if (ud->Associate() == control) right = ud->geometry().right();
+                    if (name.endsWith("_1"))
+                        QVERIFY2(label->x() + label->fontMetrics().horizontalAdvance(label->text()) + 6 <= control->x(),
+                                 qPrintable(name));
+                    if (name.endsWith("_2")) QVERIFY2(label->x() >= right + 3, qPrintable(name));
+                }
+            }
+        }
+        QVERIFY(x.W<QLabel>("L_Common_BalanceSeparator")->x() <= 10);
+        // A strip lit and left again: painted as if it were not there.
+        x.Show(PageId::Common);
+        auto* phone = x.W<QLineEdit>("E_Common_PhoneNumber1");
+        x.ClickIn(phone);
+        x.ClickIn(x.W<QLineEdit>("E_Common_PhoneNumber2"));
+        QLabel* strip = x.W<QLabel>("L_Common_PhoneNumber1_0");
+        QWidget* group = strip->parentWidget();
+        // A group painted in a colour of its own, to see what the strip paints.
+        QPalette pal = group->palette();
+        pal.setColor(QPalette::Window, QColor(200, 220, 240));
+        group->setPalette(pal);
+        group->setAutoFillBackground(true);
+        const QPoint at = strip->geometry().topRight() + QPoint(-3, strip->height() / 2); // right of its control
+        const QColor withStrip = group->grab().toImage().pixelColor(at);
+        strip->hide();
+        const QColor without = group->grab().toImage().pixelColor(at);
+        strip->show();
+        QCOMPARE(withStrip, without);
     }
 
     void snmpAddress_data() {

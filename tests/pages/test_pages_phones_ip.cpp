@@ -19,6 +19,7 @@
 #include "format/writer.h"
 #include "model/cp1251.h"
 #include "model/device.h"
+#include "pages/page_window.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_phones.h"
 #include "ui/pages/page_zv4.h"
@@ -31,45 +32,12 @@
 
 using namespace zavro;
 using namespace zavro::ui;
-using Setup = std::function<void(T_Command_DEVICE&)>;
-Q_DECLARE_METATYPE(Setup)
+using pages_test::AnsweringUi;
+using pages_test::Setup;
 
 namespace {
 
-struct Window {
-    std::unique_ptr<TProgram> program;
-    TFormMain* f = nullptr;
-
-    Window() {
-        PageRegistry pages;
-        RegisterPages(pages);
-        program = StartProgram({}, std::move(pages));
-        f = program->FormMain.get();
-        f->show();
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
-        Work().Set_FileKey("key");
-    }
-    T_Command_DEVICE& Work() const { return *f->WorkDevice(); }
-    template <class T = QWidget> T* W(const char* name) const {
-        T* w = f->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) qWarning("no control %s", name);
-        return w;
-    }
-    void Show(PageId page) const { f->GotoItem(f->Tab(page), nullptr); }
-    void Load(const Setup& setup) const {
-        if (setup) setup(Work());
-        f->Redraw_All();
-    }
-    void ClickIn(QWidget* w) const { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
-    // Empties a masked edit and types from its first position.
-    void Retype(QLineEdit* e, const QString& typed) const {
-        ClickIn(e);
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClick(e, Qt::Key_Home);
-        QTest::keyClicks(e, typed);
-    }
+struct Window : pages_test::PageWindow {
     // Selects a grid cell with a click and opens its editor with Enter.
     void OpenCell(QTableWidget* grid, int row, int column) const {
         const QRect cell = grid->visualItemRect(grid->item(row, column));
@@ -89,22 +57,6 @@ QStringList TextLines(const T_Command_DEVICE& d) {
     return QString::fromStdString(Cp1251ToUtf8(ConfigurationText(d))).split(QStringLiteral("\r\n"));
 }
 
-struct AnsweringUi : validation::ValidationUi {
-    TFormMain* f;
-    validation::Answer answer;
-    std::vector<validation::FailureReport> reports;
-    AnsweringUi(TFormMain* form, validation::Answer a) : f(form), answer(a) {}
-    validation::Answer ShowFailure(const validation::FailureReport& r) override {
-        reports.push_back(r);
-        return answer;
-    }
-    void GotoItem(const validation::ItemRef& item) override {
-        QVERIFY(f->GotoItem(item.page, item.control, item.row, item.column));
-    }
-    void RedrawPage(const std::string& page) override { f->RedrawPage(page); }
-    bool GprsEqualChecked() override { return false; }
-    void ClearGprsEqual() override {}
-};
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "model/catalogues.h"
 #include "model/cp1251.h"
 #include "model/device.h"
+#include "pages/page_window.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/pages.h"
 #include "validation/validation.h"
@@ -31,36 +32,12 @@
 using namespace zavro;
 using namespace zavro::ui;
 using zavro::ui::grid::TStringGrid;
-using Setup = std::function<void(T_Command_DEVICE&)>;
-Q_DECLARE_METATYPE(Setup)
+using pages_test::AnsweringUi;
+using pages_test::Setup;
 
 namespace {
 
-struct Window {
-    std::unique_ptr<TProgram> program;
-    TFormMain* f = nullptr;
-
-    Window() {
-        PageRegistry pages;
-        RegisterPages(pages);
-        program = StartProgram({}, std::move(pages));
-        f = program->FormMain.get();
-        f->show();
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
-        Work().Set_FileKey("key");
-    }
-    T_Command_DEVICE& Work() const { return *f->WorkDevice(); }
-    template <class T = QWidget> T* W(const char* name) const {
-        T* w = f->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr) qWarning("no control %s", name);
-        return w;
-    }
-    void Show(PageId page) const { f->GotoItem(f->Tab(page), nullptr); }
-    void Load(const Setup& setup) const {
-        if (setup) setup(Work());
-        f->Redraw_All();
-    }
+struct Window : pages_test::PageWindow {
     TStringGrid* Grid(const char* name) const { return W<TStringGrid>(name); }
     // Selects a cell of a grid and opens its editor with Enter.
     grid::GridEditor* Open(TStringGrid* g, int row, int column) const {
@@ -86,22 +63,6 @@ QString Differences(const std::string& a, const std::string& b) {
 
 QColor Of(const grid::Rgb& c) { return QColor(c.red, c.green, c.blue); }
 
-struct AnsweringUi : validation::ValidationUi {
-    TFormMain* f;
-    validation::Answer answer;
-    std::vector<validation::FailureReport> reports;
-    AnsweringUi(TFormMain* form, validation::Answer a) : f(form), answer(a) {}
-    validation::Answer ShowFailure(const validation::FailureReport& r) override {
-        reports.push_back(r);
-        return answer;
-    }
-    void GotoItem(const validation::ItemRef& item) override {
-        QVERIFY(f->GotoItem(item.page, item.control, item.row, item.column));
-    }
-    void RedrawPage(const std::string& page) override { f->RedrawPage(page); }
-    bool GprsEqualChecked() override { return false; }
-    void ClearGprsEqual() override {}
-};
 
 } // namespace
 

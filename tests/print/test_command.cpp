@@ -153,10 +153,9 @@ class TestPrintCommand : public QObject {
         PageRegistry pages;
         RegisterPages(pages);
         Started s;
-        s.program = StartProgram({source.toStdString()}, std::move(pages));
+        s.program = fixture::Start({source.toStdString()}, std::move(pages));
+        if (s.program == nullptr) qWarning("window not shown");
         s.command = print::AttachPrinting(s.Form());
-        s.Form().show();
-        if (!QTest::qWaitForWindowExposed(&s.Form())) qWarning("window not shown");
         s.command->Printer().setOutputFormat(QPrinter::PdfFormat);
         s.command->Printer().setOutputFileName(pdf);
         return s;

@@ -35,6 +35,8 @@ void MaskTest::maskFileName_data() {
                                            << "GSM4.ini";
     QTest::newRow("suffix joins with delimiter 3") << QList<int>{0, 0, 3, 4}
         << QStringList{"", "", "ID", "end"} << QStringList{"1", "2", "3"} << "ID3end.ini";
+    QTest::newRow("path separators in the texts") << QList<int>{1, 2, 3, 4}
+        << QStringList{"GSM4", "Склад/2", "A\\B", ""} << std << "GSM4_Склад_2_A_B.ini";
     QTest::newRow("a kind used twice") << QList<int>{1, 1, 0, 4}
                                        << QStringList{"P", "", "", "S"}
                                        << QStringList{"a", "b", "c"} << "PaPbS.ini";

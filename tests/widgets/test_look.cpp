@@ -14,11 +14,14 @@
 #include <QTableWidget>
 #include <QToolTip>
 #include <QTreeView>
+#include <QGroupBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
 
+#include "widgets/caption_group_box.h"
 #include "widgets/glyphs.h"
 #include "widgets/hints.h"
 #include "widgets/look.h"
@@ -101,6 +104,11 @@ private slots:
     void setControlHint();
     void hintShownAfterRestUntilLeave();
     void hintsSwitchedOff();
+    void focusColourPainted_data();
+    void focusColourPainted();
+    void captionColourPainted();
+    void enterPressesFocusedButton();
+    void otherTooltipsLeftToTheToolkit();
 };
 
 void LookTest::focusColorByClass_data() {
@@ -482,6 +490,96 @@ void LookTest::hintsSwitchedOff() {
     QTest::qWait(1500);
     QVERIFY(!QToolTip::isVisible() || QToolTip::text() != HintText(11));
     SetApplicationHintsEnabled(true);
+}
+
+namespace {
+
+// The colour a widget shows at a point, as painted.
+QColor PaintedAt(QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); }
+
+} // namespace
+
+// A focused control is painted yellow all over, not only by a ring; left, it
+// shows what lies behind it (a group's inside), as the row strips do.
+void LookTest::focusColourPainted_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("check box") << "QCheckBox";
+    QTest::newRow("radio button") << "QRadioButton";
+    QTest::newRow("label") << "QLabel";
+}
+
+void LookTest::focusColourPainted() {
+    QFETCH(QString, kind);
+    QWidget parent;
+    parent.resize(300, 60);
+    parent.setAutoFillBackground(true);
+    QPalette pal = parent.palette();
+    const QColor behind(200, 220, 240);
+    pal.setColor(QPalette::Window, behind);
+    parent.setPalette(pal);
+    auto control = MakeControl(kind);
+    control->setParent(&parent);
+    control->setGeometry(10, 10, 280, 40);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    const QPoint beside(270, 20); // right of the indicator and the text
+    SetFocusColor(control.get(), kFocusEntered);
+    QCOMPARE(PaintedAt(control.get(), beside), FocusYellow());
+    SetFocusColor(control.get(), kFocusLeft);
+    QCOMPARE(PaintedAt(&parent, control->geometry().topLeft() + beside), behind);
+    control->setParent(nullptr);
+}
+
+// The caption colour of a caption group box is the colour its title is drawn in.
+void LookTest::captionColourPainted() {
+    CaptionGroupBox box(QStringLiteral("ПППППППП"));
+    box.resize(300, 80);
+    box.SetCaptionColor(Maroon());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QImage image = box.grab().toImage();
+    int maroon = 0;
+    for (int y = 0; y < box.fontMetrics().height() + 4; ++y)
+        for (int x = 0; x < 150; ++x)
+            if (image.pixelColor(x, y) == Maroon()) ++maroon;
+    QVERIFY2(maroon > 10, qPrintable(QString::number(maroon)));
+}
+
+void LookTest::enterPressesFocusedButton() {
+    QWidget window;
+    auto* first = new BitBtn(QStringLiteral("Открыть"), 1, GlyphLayout::Top, &window);
+    auto* second = new BitBtn(QStringLiteral("Печать"), 2, GlyphLayout::Top, &window);
+    second->move(0, 70);
+    int firstClicks = 0;
+    int secondClicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++firstClicks; });
+    QObject::connect(second, &QPushButton::clicked, [&] { ++secondClicks; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Return);
+    QTest::keyClick(second, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(secondClicks, 2);
+    QCOMPARE(firstClicks, 0);
+}
+
+// A window without hints of the table (a file dialog of the toolkit) keeps
+// its own tooltips.
+void LookTest::otherTooltipsLeftToTheToolkit() {
+    HintManager::Install();
+    SetApplicationHintsEnabled(true);
+    QWidget window;
+    window.setGeometry(100, 100, 300, 200);
+    auto* back = new QToolButton(&window);
+    back->setGeometry(10, 10, 40, 30);
+    back->setToolTip(QStringLiteral("Назад"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), back->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(back, &help);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 1000);
+    QCOMPARE(QToolTip::text(), QStringLiteral("Назад"));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(LookTest)

@@ -106,7 +106,8 @@ void CommonPage::Create(TFormMain& form, QWidget* tab) {
             auto* separator = new QLabel(
                 QStringLiteral("_________________________________________________________"), balance);
             separator->setObjectName(QStringLiteral("L_Common_BalanceSeparator"));
-            rows.AddRow(QStringLiteral("Common_BalanceSeparator"), QString(), separator, 0);
+            // Across the group from its left, between the two cards' rows.
+            rows.AddWide(QStringLiteral("Common_BalanceSeparator"), separator);
         }
         E_Common_BalancePhone[i] =
             MakeEdit(balance, ("E_Common_BalancePhone" + sn).c_str(), 16, InputFilter::PhoneNumber);

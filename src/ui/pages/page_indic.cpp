@@ -375,7 +375,7 @@ void IndicPage::Create(TFormMain& form, QWidget* tab) {
     QGroupBox* snmp = MakeGroup(tab, "GB_SNMP", QStringLiteral("Параметры функционирования сервиса SNMP "), 350);
     const int half = kWidth / 2;
     RowLayout left = GroupRows(snmp, half);
-    RowLayout right(snmp, half + 8, snmp->fontMetrics().height() + 4, half - 16);
+    RowLayout right(snmp, half + 8, GroupContentsTop(snmp) + 4, half - 16);
     CB_SNMP_trap_en = new QCheckBox(QStringLiteral("Разрешена работа SNMP "), snmp);
     CB_SNMP_trap_en->setObjectName(QStringLiteral("CB_SNMP_trap_en"));
     PageRow& trapEn = left.AddWide(QStringLiteral("SNMP_trap_en"), CB_SNMP_trap_en);

@@ -1,0 +1,94 @@
+// The main window with every page, as the page tests drive it: started
+// without arguments, shown, active and done starting up, with a file key so
+// that validation and saving have one. Also a validation user who answers
+// every report the same way.
+#pragma once
+
+#include <QLineEdit>
+#include <QMetaType>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/device.h"
+#include "ui/document_ops.h"
+#include "ui/mainwindow.h"
+#include "ui/pages/pages.h"
+#include "validation/validation.h"
+
+namespace pages_test {
+
+// Puts a configuration into the window's device before it is shown.
+using Setup = std::function<void(zavro::T_Command_DEVICE&)>;
+
+struct PageWindow {
+    std::unique_ptr<zavro::ui::TProgram> program;
+    zavro::ui::TFormMain* f = nullptr;
+
+    PageWindow() {
+        zavro::ui::PageRegistry pages;
+        zavro::ui::RegisterPages(pages);
+        program = zavro::ui::StartProgram({}, std::move(pages));
+        f = program->FormMain.get();
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
+        if (!QTest::qWaitFor([this] { return f->StartupDone(); })) qWarning("start-up not done");
+        Work().Set_FileKey("key");
+    }
+    zavro::T_Command_DEVICE& Work() const { return *f->WorkDevice(); }
+    template <class T = QWidget> T* W(const QString& name) const {
+        T* w = f->findChild<T*>(name);
+        if (w == nullptr) qWarning("no control %s", qPrintable(name));
+        return w;
+    }
+    void Show(zavro::ui::PageId page) const { f->GotoItem(f->Tab(page), nullptr); }
+    // Sets the configuration up and shows it, as opening a file does.
+    void Load(const Setup& setup) const {
+        if (setup) setup(Work());
+        f->Redraw_All();
+    }
+    // A click where a user clicks a radio button, check box or edit.
+    void ClickIn(QWidget* w) const { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
+    void Clear(QLineEdit* e) const {
+        ClickIn(e);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+    }
+    // Empties an edit (masked or not) and types from its first position.
+    void Retype(QLineEdit* e, const QString& typed) const {
+        Clear(e);
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClicks(e, typed);
+    }
+};
+
+// A user who answers every validation report the same way; "Исправить" goes
+// to the control through the window's own document operations.
+struct AnsweringUi : zavro::validation::ValidationUi {
+    zavro::ui::TFormMain* f;
+    zavro::validation::Answer answer;
+    std::vector<zavro::validation::FailureReport> reports;
+    std::vector<std::string> redrawn;
+    AnsweringUi(zavro::ui::TFormMain* form, zavro::validation::Answer a) : f(form), answer(a) {}
+    zavro::validation::Answer ShowFailure(const zavro::validation::FailureReport& r) override {
+        reports.push_back(r);
+        return answer;
+    }
+    void GotoItem(const zavro::validation::ItemRef& item) override {
+        QVERIFY(f->GotoItem(item.page, item.control, item.row, item.column));
+    }
+    void RedrawPage(const std::string& page) override {
+        redrawn.push_back(page);
+        f->RedrawPage(page);
+    }
+    bool GprsEqualChecked() override { return f->Documents()->GprsEqualChecked(); }
+    void ClearGprsEqual() override { f->Documents()->ClearGprsEqual(); }
+};
+
+}  // namespace pages_test
+
+Q_DECLARE_METATYPE(pages_test::Setup)
