@@ -8,13 +8,9 @@
 #include <QTimer>
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "keyreader/program_reader.h"
-#include "print/print_command.h"
-#include "ui/mainwindow.h"
-#include "ui/pages/pages.h"
+#include "app/program.h"
 #include "widgets/language.h"
 
 int main(int argc, char* argv[]) {
@@ -27,12 +23,8 @@ int main(int argc, char* argv[]) {
     const QStringList all = QCoreApplication::arguments();
     for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
 
-    zavro::ui::PageRegistry pages;
-    zavro::ui::RegisterPages(pages);
-    auto program = zavro::ui::StartProgram(arguments, std::move(pages));
-    zavro::ui::TFormMain& form = *program->FormMain;
-    zavro::print::AttachPrinting(form);
-    zavro::keyreader::AttachKeyReader(*program);
+    const zavro::app::AssembledProgram assembled = zavro::app::AssembleProgram(arguments);
+    zavro::ui::TFormMain& form = *assembled.program->FormMain;
     if (qEnvironmentVariableIsSet("ZAVRO6IP_STARTUP_BENCHMARK"))
         QObject::connect(&form, &zavro::ui::TFormMain::firstShown, &app,
                          [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });

@@ -29,6 +29,7 @@
 #include "widgets/messages/error_message.h"
 #include "widgets/messages/ok_message.h"
 #include "widgets/messages/set_key_config.h"
+#include "dialogs/logical_disks.h"
 #include "ui/document_ops.h"
 #include "ui/mainwindow.h"
 #include "typing.h"
@@ -125,6 +126,18 @@ private:
     int handled_ = 0;
     int unexpected_ = 0;
 };
+
+// The disk chooser: the first disk, then "Выбрать" (Enter).
+inline ModalScript::Step ChooseFirstDisk() {
+    return [](QWidget* w) {
+        auto* dlg = qobject_cast<zavro::TFormLogicalDisks*>(w);
+        QVERIFY2(dlg != nullptr, "the disk chooser was expected");
+        QVERIFY(dlg->ListBoxDisks->count() > 0);
+        QTest::mouseClick(dlg->ListBoxDisks->viewport(), Qt::LeftButton, {},
+                          dlg->ListBoxDisks->visualItemRect(dlg->ListBoxDisks->item(0)).center());
+        QTest::keyClick(dlg->ListBoxDisks, Qt::Key_Return);
+    };
+}
 
 inline void Press(QWidget* dialog, Qt::Key key) {
     QWidget* target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;

@@ -10,6 +10,7 @@
 
 #include "document_fixture.h"
 #include "dialogs/logical_disks.h"
+#include "dialogs/fake_volumes.h"
 #include "services/work_settings.h"
 #include "widgets/look.h"
 
@@ -50,28 +51,8 @@ private:
     bool clock_ = false;
 };
 
-class FakeVolumes : public VolumeSource {
-public:
-    explicit FakeVolumes(std::vector<Volume> v) : v_(std::move(v)) {}
-    std::vector<Volume> Volumes() const override { return v_; }
-private:
-    std::vector<Volume> v_;
-};
-
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The disk chooser: the first disk, then "Выбрать" (Enter).
-ModalScript::Step ChooseFirstDisk() {
-    return [](QWidget* w) {
-        auto* dlg = qobject_cast<TFormLogicalDisks*>(w);
-        QVERIFY2(dlg != nullptr, "the disk chooser was expected");
-        QVERIFY(dlg->ListBoxDisks->count() > 0);
-        QTest::mouseClick(dlg->ListBoxDisks->viewport(), Qt::LeftButton, {},
-                          dlg->ListBoxDisks->visualItemRect(dlg->ListBoxDisks->item(0)).center());
-        QTest::keyClick(dlg->ListBoxDisks, Qt::Key_Return);
-    };
 }
 
 // The overwrite question of the save dialog, answered "Yes".
@@ -212,7 +193,7 @@ private slots:
         auto program = Start({source.toStdString()});
         QVERIFY(program);
         program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>(
-            std::make_shared<FakeVolumes>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+            std::make_shared<FakeVolumeSource>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
         TFormMain& f = *program->FormMain;
         if (broken) f.Documents()->SetFileWriter(std::make_shared<BrokenWriter>());
 
@@ -258,7 +239,7 @@ private slots:
         auto program = Start({source.toStdString()});
         QVERIFY(program);
         program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>(
-            std::make_shared<FakeVolumes>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+            std::make_shared<FakeVolumeSource>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
         TFormMain& f = *program->FormMain;
         f.Documents()->SetFileWriter(std::make_shared<UnsyncedWriter>(clockOnly));
         ErrorSeen error;
@@ -277,7 +258,7 @@ private slots:
         auto program = Start({source.toStdString()});
         QVERIFY(program);
         program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>(
-            std::make_shared<FakeVolumes>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+            std::make_shared<FakeVolumeSource>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
         ModalScript script;
         script.Then([](QWidget* w) { Press(w, Qt::Key_Escape); });
         Push(program->FormMain->B_SaveToDevice);

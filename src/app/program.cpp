@@ -1,0 +1,21 @@
+#include "app/program.h"
+
+#include <utility>
+
+#include "keyreader/program_reader.h"
+#include "print/print_command.h"
+#include "ui/pages/pages.h"
+
+namespace zavro::app {
+
+AssembledProgram AssembleProgram(const std::vector<std::string>& arguments) {
+    ui::PageRegistry pages;
+    ui::RegisterPages(pages);
+    AssembledProgram assembled;
+    assembled.program = ui::StartProgram(arguments, std::move(pages));
+    assembled.printing = print::AttachPrinting(*assembled.program->FormMain);
+    assembled.reader = keyreader::AttachKeyReader(*assembled.program);
+    return assembled;
+}
+
+} // namespace zavro::app

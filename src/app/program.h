@@ -1,0 +1,31 @@
+// The whole program as it runs: the main window with every page, the print
+// command and the iButton reader. main() and the tests of the typical job
+// assemble it the same way.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/mainwindow.h"
+
+namespace zavro::print {
+class TPrintCommand;
+}
+namespace zavro::keyreader {
+class TKeyReader;
+}
+
+namespace zavro::app {
+
+struct AssembledProgram {
+    std::unique_ptr<ui::TProgram> program;
+    print::TPrintCommand* printing = nullptr;  // owned by the main window
+    keyreader::TKeyReader* reader = nullptr;   // owned by the main window
+};
+
+// Starts the program on its arguments (after its own name). The window is
+// not shown yet.
+AssembledProgram AssembleProgram(const std::vector<std::string>& arguments);
+
+} // namespace zavro::app
