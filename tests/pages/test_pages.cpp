@@ -25,6 +25,7 @@
 #include "widgets/hints.h"
 #include "widgets/look.h"
 #include "pages/page_window.h"
+#include "pages/stored_forms.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_mode.h"
 #include "ui/pages/pages.h"
@@ -418,21 +419,7 @@ private slots:
         stored.SetDefaults();
         stored.Set_FileKey("key1");
         stored.Set_FileKeyOld("key1");
-        // Addresses as the pages store them.
-        const std::string zeros = "000,000,000,000";
-        stored.Set_TrapAddress(zeros);
-        for (int n = 1; n <= 3; ++n) {
-            stored.Set_GprsServer(1, n, zeros);
-            stored.Set_GprsServer(2, n, zeros);
-            stored.Set_LanServer(n, zeros);
-        }
-        stored.Set_LanIP(zeros);
-        stored.Set_LanMask(zeros);
-        stored.Set_LanGateway(zeros);
-        stored.Set_LanDNS(zeros);
-        // The IP/UDP page's forms of an empty identifier and key.
-        stored.Set_Ident("000000000000");
-        for (int i = 1; i <= 4; ++i) stored.Set_CryptKey(i, "0000000000000000");
+        pages_test::PutPagesStoredForms(stored);
         setup(stored);
         // The text as the core reads and writes it (its default version
         // text gains its blanks at the first reading).
