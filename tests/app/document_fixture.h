@@ -29,6 +29,7 @@
 #include "widgets/messages/error_message.h"
 #include "widgets/messages/ok_message.h"
 #include "widgets/messages/set_key_config.h"
+#include "dialogs/fake_volumes.h"
 #include "dialogs/logical_disks.h"
 #include "ui/document_ops.h"
 #include "ui/mainwindow.h"
@@ -126,6 +127,12 @@ private:
     int handled_ = 0;
     int unexpected_ = 0;
 };
+
+// The disk chooser offers one removable disk, the folder given.
+inline void OfferDisk(zavro::ui::TProgram& program, const QString& folder) {
+    program.FormLogicalDisks = std::make_unique<zavro::TFormLogicalDisks>(std::make_shared<FakeVolumeSource>(
+        std::vector<zavro::Volume>{{folder.toStdString(), zavro::VolumeKind::Removable}}));
+}
 
 // The disk chooser: the first disk, then "Выбрать" (Enter).
 inline ModalScript::Step ChooseFirstDisk() {

@@ -22,6 +22,13 @@ using namespace fixture;
 
 namespace {
 
+// List mode on a folder, entered with "Открыть" as a user does.
+void OpenListOf(TFormMain& f, const QTemporaryDir& folder) {
+    ParamWork.ListModeOpenSave = true;
+    ParamWork.ListPathSave = folder.path().toStdString() + "/";
+    Push(f.B_Open);
+}
+
 using Args = std::vector<std::string>;
 
 const QString kPrefix = MainCaption(QString());
@@ -305,9 +312,7 @@ private slots:
             QVERIFY(Finish(script));
             QCOMPARE(seen, QDir(opened.path()).canonicalPath());
         }
-        ParamWork.ListModeOpenSave = true;
-        ParamWork.ListPathSave = work.path().toStdString() + "/";
-        Push(f.B_Open);
+        OpenListOf(f, work);
         ModalScript script;
         script.Then(look);
         Push(f.B_OpenDirectly);
@@ -323,9 +328,7 @@ private slots:
         auto program = Start({});
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        ParamWork.ListModeOpenSave = true;
-        ParamWork.ListPathSave = folder.path().toStdString() + "/";
-        Push(f.B_Open);
+        OpenListOf(f, folder);
         QHeaderView* header = f.ListFileConfig->header();
         const auto names = [&] {
             QStringList shown;
@@ -355,9 +358,7 @@ private slots:
         auto program = Start({});
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        ParamWork.ListModeOpenSave = true;
-        ParamWork.ListPathSave = folder.path().toStdString() + "/";
-        Push(f.B_Open);
+        OpenListOf(f, folder);
         QCOMPARE(f.ListFileConfig->topLevelItemCount(), 1);
         QCOMPARE(f.ListFileConfig->topLevelItem(0)->text(1), QStringLiteral("Старый"));
         QTest::keyClick(f.ListFileConfig, Qt::Key_Return);
@@ -377,9 +378,7 @@ private slots:
         auto program = Start({});
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        ParamWork.ListModeOpenSave = true;
-        ParamWork.ListPathSave = folder.path().toStdString() + "/";
-        Push(f.B_Open);
+        OpenListOf(f, folder);
         QTreeWidget* list = f.ListFileConfig;
         QCOMPARE(list->topLevelItemCount(), 2);
         QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("good.ini"));
@@ -415,9 +414,7 @@ private slots:
         auto program = Start({});
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        ParamWork.ListModeOpenSave = true;
-        ParamWork.ListPathSave = folder.path().toStdString() + "/";
-        Push(f.B_Open);
+        OpenListOf(f, folder);
         // At once: the first 9 with their alias, the rest with the placeholders.
         QTreeWidget* list = f.ListFileConfig;
         QVERIFY(list->isVisible() && !f.PagesParam->isVisible());
@@ -490,9 +487,7 @@ private slots:
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
         LastFileKey = W("Пароль2024"); // confirmed before: no key is asked
-        ParamWork.ListModeOpenSave = true;
-        ParamWork.ListPathSave = folder.path().toStdString() + "/";
-        Push(f.B_Open);
+        OpenListOf(f, folder);
         QTreeWidget* list = f.ListFileConfig;
         QCOMPARE(list->topLevelItemCount(), 3);
         QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("Store 12  "));
@@ -516,9 +511,7 @@ private slots:
         auto program = Start({});
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        ParamWork.ListModeOpenSave = true;
-        ParamWork.ListPathSave = folder.path().toStdString() + "/";
-        Push(f.B_Open);
+        OpenListOf(f, folder);
         QCOMPARE(f.LabelPozList->text(), QStringLiteral("0 из 0"));
         QVERIFY(!f.B_OpenLIst->isEnabled());
         QTest::keyClick(f.ListFileConfig, Qt::Key_Return); // nothing happens

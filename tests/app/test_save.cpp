@@ -10,7 +10,6 @@
 
 #include "document_fixture.h"
 #include "dialogs/logical_disks.h"
-#include "dialogs/fake_volumes.h"
 #include "services/work_settings.h"
 #include "widgets/look.h"
 
@@ -192,8 +191,7 @@ private slots:
         if (oldConfig == "folder") QVERIFY(QDir(disk.path()).mkdir(QStringLiteral("config.ini")));
         auto program = Start({source.toStdString()});
         QVERIFY(program);
-        program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>(
-            std::make_shared<FakeVolumeSource>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+        OfferDisk(*program, disk.path());
         TFormMain& f = *program->FormMain;
         if (broken) f.Documents()->SetFileWriter(std::make_shared<BrokenWriter>());
 
@@ -238,8 +236,7 @@ private slots:
         WriteBytes(source, ConfigText("Склад 7"));
         auto program = Start({source.toStdString()});
         QVERIFY(program);
-        program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>(
-            std::make_shared<FakeVolumeSource>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+        OfferDisk(*program, disk.path());
         TFormMain& f = *program->FormMain;
         f.Documents()->SetFileWriter(std::make_shared<UnsyncedWriter>(clockOnly));
         ErrorSeen error;
@@ -257,8 +254,7 @@ private slots:
         WriteBytes(source, ConfigText("Склад 7"));
         auto program = Start({source.toStdString()});
         QVERIFY(program);
-        program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>(
-            std::make_shared<FakeVolumeSource>(std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+        OfferDisk(*program, disk.path());
         ModalScript script;
         script.Then([](QWidget* w) { Press(w, Qt::Key_Escape); });
         Push(program->FormMain->B_SaveToDevice);

@@ -127,22 +127,6 @@ private slots:
         QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("ks 1 Ключ"));
     }
 
-    // Enter on a focused command button presses it.
-    void enterPressesFocusedButton() {
-        auto program = Start({});
-        QVERIFY(program);
-        TDialogConfig* dialog = program->DialogConfig.get();
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QTRY_VERIFY(static_cast<QWidget*>(dialog)->isVisible());
-            seen = true;
-            static_cast<QDialog*>(dialog)->reject();
-        });
-        program->FormMain->B_Config->setFocus();
-        QTest::keyClick(program->FormMain->B_Config, Qt::Key_Return);
-        QVERIFY(seen);
-    }
-
     // Every caption of the list mode's buttons is drawn on one line below
     // its picture, as on the other buttons.
     void listButtonCaptionsOnOneLine() {
@@ -157,7 +141,15 @@ private slots:
         }
     }
 
+    // "Настройки" shows the settings dialog, clicked or pressed with Enter
+    // while it has the focus.
+    void configButtonShowsSettings_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("click") << false;
+        QTest::newRow("Enter on the focused button") << true;
+    }
     void configButtonShowsSettings() {
+        QFETCH(bool, enter);
         auto program = Start({});
         QVERIFY(program);
         TDialogConfig* dialog = program->DialogConfig.get();
@@ -167,7 +159,13 @@ private slots:
             seen = true;
             static_cast<QDialog*>(dialog)->reject();
         });
-        QTest::mouseClick(program->FormMain->B_Config, Qt::LeftButton);
+        BitBtn* button = program->FormMain->B_Config;
+        if (enter) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
         QVERIFY(seen);
     }
 };

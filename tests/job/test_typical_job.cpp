@@ -13,7 +13,6 @@
 
 #include "app/document_fixture.h"
 #include "app/program.h"
-#include "dialogs/fake_volumes.h"
 #include "keyreader/key_reader.h"
 #include "keyreader/owfs_bus.h"
 #include "print/print_command.h"
@@ -86,8 +85,7 @@ class TestTypicalJob : public QObject {
         TProgram& program = *assembled.program;
         TFormMain& f = *program.FormMain;
         QVERIFY(assembled.reader->IsOpen());
-        program.FormLogicalDisks = std::make_unique<TFormLogicalDisks>(std::make_shared<FakeVolumeSource>(
-            std::vector<Volume>{{disk.path().toStdString(), VolumeKind::Removable}}));
+        OfferDisk(program, disk.path());
         const QString pdf = out.filePath(QStringLiteral("form.pdf"));
         assembled.printing->Printer().setOutputFormat(QPrinter::PdfFormat);
         assembled.printing->Printer().setOutputFileName(pdf);
