@@ -30,9 +30,7 @@ TFormMain& Window() {
         bench::EnsureQtApplication();
         if (qEnvironmentVariableIsEmpty("ZAVRO6IP_SETTINGS"))
             qputenv("ZAVRO6IP_SETTINGS", QDir::temp().filePath(QStringLiteral("zavro_bench_settings.ini")).toUtf8());
-        PageRegistry pages;
-        RegisterPages(pages);
-        auto p = StartProgram({}, std::move(pages));
+        auto p = StartProgram({}, AllPages());
         p->FormMain->show();
         T_Command_DEVICE& work = *p->FormMain->WorkDevice();
         for (int k = 1; k <= 250; ++k) work.Set_KeyName(k, Utf8ToCp1251("Польз" + std::to_string(k)));

@@ -43,9 +43,7 @@ struct Program {
     T_Command_DEVICE a, b;
 
     Program() {
-        PageRegistry pages;
-        RegisterPages(pages);
-        program = StartProgram({}, std::move(pages));
+        program = StartProgram({}, AllPages());
         form = program->FormMain.get();
         form->show();
         form->GotoItem(form->Tab(PageId::Keys), nullptr);

@@ -51,9 +51,7 @@ struct Program {
     std::unique_ptr<TProgram> program;
     TFormMain* form = nullptr;
     Program() {
-        PageRegistry pages;
-        RegisterPages(pages);
-        program = StartProgram({}, std::move(pages));
+        program = StartProgram({}, AllPages());
         form = program->FormMain.get();
         form->show();
         QApplication::processEvents();

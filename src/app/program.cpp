@@ -9,10 +9,8 @@
 namespace zavro::app {
 
 AssembledProgram AssembleProgram(const std::vector<std::string>& arguments) {
-    ui::PageRegistry pages;
-    ui::RegisterPages(pages);
     AssembledProgram assembled;
-    assembled.program = ui::StartProgram(arguments, std::move(pages));
+    assembled.program = ui::StartProgram(arguments, ui::AllPages());
     assembled.printing = print::AttachPrinting(*assembled.program->FormMain);
     assembled.reader = keyreader::AttachKeyReader(*assembled.program);
     return assembled;

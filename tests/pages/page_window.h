@@ -29,9 +29,7 @@ struct PageWindow {
     zavro::ui::TFormMain* f = nullptr;
 
     PageWindow() {
-        zavro::ui::PageRegistry pages;
-        zavro::ui::RegisterPages(pages);
-        program = zavro::ui::StartProgram({}, std::move(pages));
+        program = zavro::ui::StartProgram({}, zavro::ui::AllPages());
         f = program->FormMain.get();
         f->show();
         f->activateWindow();

@@ -16,9 +16,7 @@ using namespace zavro::ui;
 namespace {
 
 std::unique_ptr<TProgram> StartWithPages(const QString& file) {
-    PageRegistry pages;
-    RegisterPages(pages);
-    return Start({file.toStdString()}, std::move(pages));
+    return Start({file.toStdString()}, AllPages());
 }
 
 // The question, answered with one of its buttons as a user tabbing to it would.

@@ -430,13 +430,9 @@ private slots:
         const QString source = dir.filePath(QStringLiteral("source.ini"));
         const QString target = dir.filePath(QStringLiteral("saved.ini"));
         fixture::WriteBytes(source, text);
-        PageRegistry pages;
-        RegisterPages(pages);
-        auto program = StartProgram({source.toStdString()}, std::move(pages));
+        auto program = fixture::Start({source.toStdString()}, AllPages());
+        QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QVERIFY(QTest::qWaitFor([&] { return f.StartupDone(); }));
         // Every page shown once, as a user looking through them would.
         for (int i = 0; i < kEditorPageCount; ++i) f.GotoItem(f.Tab(static_cast<PageId>(i)), nullptr);
         fixture::ModalScript script;

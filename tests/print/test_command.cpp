@@ -43,10 +43,8 @@ class TestPrintCommand : public QObject {
     Started Start(const QTemporaryDir& dir, const QString& pdf) {
         const QString source = dir.filePath(QStringLiteral("source.ini"));
         WriteBytes(source, ConfigText("Склад 7", "12AB"));
-        PageRegistry pages;
-        RegisterPages(pages);
         Started s;
-        s.program = fixture::Start({source.toStdString()}, std::move(pages));
+        s.program = fixture::Start({source.toStdString()}, AllPages());
         if (s.program == nullptr) qWarning("window not shown");
         s.command = print::AttachPrinting(s.Form());
         s.command->Printer().setOutputFormat(QPrinter::PdfFormat);

@@ -30,4 +30,10 @@ void RegisterPages(PageRegistry& registry) {
     registry.Register(PageId::P485, std::make_unique<P485Page>());
 }
 
+PageRegistry AllPages() {
+    PageRegistry registry;
+    RegisterPages(registry);
+    return registry;
+}
+
 } // namespace zavro::ui
