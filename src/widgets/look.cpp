@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTreeView>
@@ -111,6 +112,26 @@ void SetTextColor(QWidget* control, const QColor& color) {
         pal.setColor(group, QPalette::ButtonText, color);
     }
     control->setPalette(pal);
+}
+
+namespace {
+
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void SetStarPassword(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    auto* style = new StarPasswordStyle();
+    style->setParent(edit);
+    edit->setStyle(style);
 }
 
 } // namespace zavro::ui

@@ -3,6 +3,7 @@
 
 #include <QColor>
 
+class QLineEdit;
 class QWidget;
 
 namespace zavro::ui {
@@ -48,5 +49,9 @@ void SetControlColor(QWidget* control, const QColor& color);
 
 // Sets the text colour of a label, check box or static text.
 void SetTextColor(QWidget* control, const QColor& color);
+
+// Shows an edit's text as a row of "*", whatever the style's own password
+// character.
+void SetStarPassword(QLineEdit* edit);
 
 } // namespace zavro::ui

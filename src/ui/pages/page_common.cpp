@@ -6,6 +6,7 @@
 
 #include "model/device.h"
 #include "widgets/hints.h"
+#include "widgets/look.h"
 #include "ui/mainwindow.h"
 #include "widgets/row_layout.h"
 
@@ -60,7 +61,7 @@ void CommonPage::Create(TFormMain& form, QWidget* tab) {
     E_Common_KEYOld = MakeEdit(tab, "E_Common_KEYOld", 32, InputFilter::TextSpace);
     E_Common_Password = MakeEdit(tab, "E_Common_Password", 5, InputFilter::Text);
     for (QLineEdit* e : {E_Common_KEY, E_Common_KEYOld, E_Common_Password}) {
-        SetStarPassword(e);
+        SetStarPassword(e); // shown in clear while the edit has the focus
         form.BindControl(e, PageId::Common, true);
     }
     RowLayout main(tab, kLeft, kStatusLine + 6, kWidth);

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QEvent>
-#include <QProxyStyle>
 #include <QSignalBlocker>
 
 #include "model/cp1251.h"
@@ -58,26 +57,6 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength,
     InstallTypedLengthLimit(edit, maxLength);
     if (filter) BindInputFilter(edit, *filter);
     return edit;
-}
-
-namespace {
-
-class StarPasswordStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter) return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
-
-void SetStarPassword(QLineEdit* edit) {
-    edit->setEchoMode(QLineEdit::Password);
-    auto* style = new StarPasswordStyle();
-    style->setParent(edit);
-    edit->setStyle(style);
 }
 
 TUpDown* MakeUpDown(QWidget* parent, const char* name, int min, int max) {

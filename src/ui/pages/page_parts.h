@@ -75,9 +75,6 @@ std::string Ss(const QString& text);
 // and its input filter (none: any character).
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength,
                     std::optional<InputFilter> filter);
-// Shows its text as a row of "*" (the main window shows it in clear while
-// the edit has the focus).
-void SetStarPassword(QLineEdit* edit);
 TUpDown* MakeUpDown(QWidget* parent, const char* name, int min, int max);
 
 // Keeps a group stretched down to the bottom of its page, margin pixels

@@ -15,6 +15,7 @@
 #include "model/device.h"
 #include "widgets/glyphs.h"
 #include "widgets/hints.h"
+#include "widgets/look.h"
 #include "widgets/resources.h"
 #include "widgets/row_layout.h"
 #include "ui/mainwindow.h"

@@ -1,6 +1,5 @@
 #include "widgets/messages/set_key_config.h"
 
-#include <QProxyStyle>
 #include <QShowEvent>
 
 #include "model/cp1251.h"
@@ -12,20 +11,6 @@
 namespace zavro::ui {
 
 std::string LastFileKey;
-
-namespace {
-
-// Shows a password as a row of "*".
-class StarPasswordStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter) return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-} // namespace
 
 TFormDialogSetKeyConfig::TFormDialogSetKeyConfig(QWidget* parent)
     : LookDialog(ImagesSetKeyConfig(), CaptionsSetKeyConfig(), parent,
@@ -47,10 +32,7 @@ TFormDialogSetKeyConfig::TFormDialogSetKeyConfig(QWidget* parent)
     EditKEYConfig = new QLineEdit(this);
     EditKEYConfig->setGeometry(16, 56, 388, 28);
     InstallTypedLengthLimit(EditKEYConfig, kMaxKeyLength);
-    EditKEYConfig->setEchoMode(QLineEdit::Password);
-    auto* style = new StarPasswordStyle();
-    style->setParent(EditKEYConfig);
-    EditKEYConfig->setStyle(style);
+    SetStarPassword(EditKEYConfig);
     QFont mono(QStringLiteral("Courier New"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSize(12);
