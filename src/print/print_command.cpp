@@ -20,11 +20,6 @@ namespace zavro::print {
 
 namespace {
 
-const QString kCannotWrite = QStringLiteral("Ошибка записи в файл - файл не может быть записан");
-const QString kCannotWriteHint = QStringLiteral("Проверьте отсутствие запрета записи");
-const QString kCannotCreate = QStringLiteral("Ошибка записи в файл - файл не может быть создан");
-const QString kCannotCreateHint =
-    QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места");
 const QString kPrinterFailed = QStringLiteral("Ошибка печати - принтер не может начать работу");
 const QString kPrinterFailedHint = QStringLiteral("Проверьте подключение и готовность принтера");
 
@@ -142,17 +137,20 @@ bool TPrintCommand::PrintJob(QPrinter& printer) {
                                 QMarginsF(0, 0, 0, 0));
     const PdfResult pdf = RenderFormPdf(*work, printer.docName(), ShortDateText(), pdfLayout);
     if (fileName.isEmpty() || !pdf.ok) {
-        ShowError(kCannotCreate, kCannotCreateHint);
+        ShowWriteFailure(WriteOutcome::CannotCreate);
         return false;
     }
-    switch (writer_->WriteFile(
+    const WriteOutcome outcome = writer_->WriteFile(
         fileName.toStdString(),
-        std::string_view(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size())))) {
-    case WriteOutcome::Written: return true;
-    case WriteOutcome::CannotReplace: ShowError(kCannotWrite, kCannotWriteHint); return false;
-    case WriteOutcome::CannotCreate: ShowError(kCannotCreate, kCannotCreateHint); return false;
-    }
+        std::string_view(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size())));
+    if (outcome == WriteOutcome::Written) return true;
+    ShowWriteFailure(outcome);
     return false;
+}
+
+void TPrintCommand::ShowWriteFailure(WriteOutcome outcome) {
+    const WriteFailureText failure = DescribeWriteFailure(outcome);
+    ShowError(failure.message, failure.recommendation);
 }
 
 void TPrintCommand::ShowError(const QString& message, const QString& recommendation) {

@@ -19,6 +19,7 @@ class QPrintPreviewDialog;
 namespace zavro {
 class T_Command_DEVICE;
 class FileWriter;
+enum class WriteOutcome;
 namespace ui {
 class TFormMain;
 }
@@ -52,6 +53,7 @@ class TPrintCommand : public QObject {
     void PaintRequested(QPrinter* printer);
     void PreviewPrint(QPrintPreviewDialog& preview);
     void ShowError(const QString& message, const QString& recommendation);
+    void ShowWriteFailure(WriteOutcome outcome);
     T_Command_DEVICE* Work() const;
 
     ui::TFormMain& form_;

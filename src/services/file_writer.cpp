@@ -13,6 +13,19 @@
 
 namespace zavro {
 
+WriteFailureText DescribeWriteFailure(WriteOutcome outcome) {
+    switch (outcome) {
+    case WriteOutcome::Written: break;
+    case WriteOutcome::CannotReplace:
+        return {QStringLiteral("Ошибка записи в файл - файл не может быть записан"),
+                QStringLiteral("Проверьте отсутствие запрета записи")};
+    case WriteOutcome::CannotCreate:
+        return {QStringLiteral("Ошибка записи в файл - файл не может быть создан"),
+                QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места")};
+    }
+    return {};
+}
+
 WriteOutcome SafeFileWriter::WriteFile(const std::string& path, std::string_view bytes) {
     const QString name = QString::fromStdString(path);
     const QFileInfo target(name);

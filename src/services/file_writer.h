@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include <QString>
+
 class QIODevice;
 
 namespace zavro {
@@ -21,6 +23,14 @@ enum class WriteOutcome {
     CannotReplace, // the target exists and may not be replaced (not writable, a folder)
     CannotCreate,  // the new file could not be created or written completely
 };
+
+// A failed write in the installer's words: the error and what to check.
+struct WriteFailureText {
+    QString message;
+    QString recommendation;
+};
+// The texts of a failed outcome (empty for Written).
+WriteFailureText DescribeWriteFailure(WriteOutcome outcome);
 
 // The file system as the save operations see it.
 class FileWriter {

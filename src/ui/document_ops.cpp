@@ -98,11 +98,6 @@ const QString kLockMessage =
     QStringLiteral("Прибор находится во взятом состоянии, редактирование параметров невозможно");
 const QString kLockHint =
     QStringLiteral("Для изменения параметров работы прибора необходимо снять его с охраны");
-const QString kCannotWrite = QStringLiteral("Ошибка записи в файл - файл не может быть записан");
-const QString kCannotWriteHint = QStringLiteral("Проверьте отсутствие запрета записи");
-const QString kCannotCreate = QStringLiteral("Ошибка записи в файл - файл не может быть создан");
-const QString kCannotCreateHint =
-    QStringLiteral("Проверьте отсутствие запрета записи и наличие свободного места");
 const QString kDone = QStringLiteral("Операция выполнена");
 const QString kSaved = QStringLiteral("Конфигурация сохранена");
 const QString kWrittenToDevice = QStringLiteral("Файлы успешно записаны в устройство");
@@ -648,12 +643,15 @@ void TDocuments::FormatStaticTextStatus(const std::string& fileName, int kind, c
 
 bool TDocuments::WriteConfigurationFile(const std::string& path) {
     const std::string text = ConfigurationText(Work());
-    switch (writer_->WriteFile(path, text)) {
-    case WriteOutcome::Written: return true;
-    case WriteOutcome::CannotReplace: ShowError(kCannotWrite, kCannotWriteHint, false, true); return false;
-    case WriteOutcome::CannotCreate: ShowError(kCannotCreate, kCannotCreateHint, false, true); return false;
-    }
+    const WriteOutcome outcome = writer_->WriteFile(path, text);
+    if (outcome == WriteOutcome::Written) return true;
+    ShowWriteFailure(outcome);
     return false;
+}
+
+void TDocuments::ShowWriteFailure(WriteOutcome outcome) {
+    const WriteFailureText failure = DescribeWriteFailure(outcome);
+    ShowError(failure.message, failure.recommendation, false, true);
 }
 
 void TDocuments::B_SaveClick() {
@@ -697,14 +695,14 @@ void TDocuments::B_SaveToDeviceClick() {
     if (!WriteConfigurationFile(InFolder(drive, QStringLiteral("config.ini")).toStdString())) return;
     // The clock file follows a complete config.ini. The success is reported
     // only when both files are on the medium.
-    switch (writer_->WriteFile(InFolder(drive, QStringLiteral("clock.txt")).toStdString(), kClockFileText)) {
-    case WriteOutcome::Written:
-        MarkUnchanged();
-        ShowDone(kWrittenToDevice);
-        break;
-    case WriteOutcome::CannotReplace: ShowError(kCannotWrite, kCannotWriteHint, false, true); break;
-    case WriteOutcome::CannotCreate: ShowError(kCannotCreate, kCannotCreateHint, false, true); break;
+    const WriteOutcome clock =
+        writer_->WriteFile(InFolder(drive, QStringLiteral("clock.txt")).toStdString(), kClockFileText);
+    if (clock != WriteOutcome::Written) {
+        ShowWriteFailure(clock);
+        return;
     }
+    MarkUnchanged();
+    ShowDone(kWrittenToDevice);
 }
 
 void TDocuments::B_DefaultClick() {

@@ -161,6 +161,8 @@ private:
     void ShowOpenError();
     void ShowError(const QString& message, const QString& recommendation, bool showContinue,
                    bool showFix);
+    // The error window for a write that failed.
+    void ShowWriteFailure(WriteOutcome outcome);
     void ShowDone(const QString& explanation);
     // Writes the configuration's lines; reports a failure. True when written.
     bool WriteConfigurationFile(const std::string& path);
