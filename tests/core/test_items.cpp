@@ -5,19 +5,17 @@
 
 #include "items/items.h"
 #include "model/cp1251.h"
+#include "support/default_device.h"
 
 namespace zavro::items {
 namespace {
+
+using testing_support::Defaults;
 
 std::string W(std::string_view utf8) {
     return Utf8ToCp1251(utf8);
 }
 
-T_Command_DEVICE Defaults() {
-    T_Command_DEVICE d;
-    d.SetDefaults();
-    return d;
-}
 
 TEST(Items, EveryItemInPageOrderWithItsLabel) {
     const std::vector<ItemValue> list = ListItems(Defaults());

@@ -2,16 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "format/writer.h"
+#include "support/default_device.h"
 
 using namespace zavro;
+using zavro::testing_support::Defaults;
 
 namespace {
 
-T_Command_DEVICE Defaults() {
-    T_Command_DEVICE d;
-    d.SetDefaults();
-    return d;
-}
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();

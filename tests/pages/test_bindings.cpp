@@ -10,20 +10,17 @@
 #include "ui/pages/page_common.h"
 #include "ui/pages/page_indic.h"
 #include "ui/pages/page_mode.h"
+#include "support/default_device.h"
 
 using namespace zavro;
 using namespace zavro::ui;
+using zavro::testing_support::Defaults;
 
 Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestBindings : public QObject {
     Q_OBJECT
 
-    static T_Command_DEVICE Defaults() {
-        T_Command_DEVICE d;
-        d.SetDefaults();
-        return d;
-    }
 
 private slots:
     void numberOf_data() {

@@ -12,18 +12,15 @@
 #include "ui/pages/page_parts.h"
 #include "ui/pages/page_phones.h"
 #include "ui/pages/page_zv4.h"
+#include "support/default_device.h"
 
 using namespace zavro;
 using namespace zavro::ui;
+using zavro::testing_support::Defaults;
 
 class TestBindingsPhonesIp : public QObject {
     Q_OBJECT
 
-    static T_Command_DEVICE Defaults() {
-        T_Command_DEVICE d;
-        d.SetDefaults();
-        return d;
-    }
 
 private slots:
     // ---- IP/UDP ----

@@ -8,19 +8,16 @@
 #include "model/cp1251.h"
 #include "model/device.h"
 #include "ui/pages/page_keys.h"
+#include "support/default_device.h"
 
 using namespace zavro;
 using namespace zavro::ui;
+using zavro::testing_support::Defaults;
 
 Q_DECLARE_METATYPE(PartSet)
 
 namespace {
 
-T_Command_DEVICE Defaults() {
-    T_Command_DEVICE d;
-    d.SetDefaults();
-    return d;
-}
 
 } // namespace
 

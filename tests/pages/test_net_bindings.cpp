@@ -9,17 +9,14 @@
 #include "ui/pages/page_485.h"
 #include "ui/pages/page_gprs.h"
 #include "ui/pages/page_lan.h"
+#include "support/default_device.h"
 
 using namespace zavro;
 using namespace zavro::ui;
+using zavro::testing_support::Defaults;
 
 namespace {
 
-T_Command_DEVICE Defaults() {
-    T_Command_DEVICE d;
-    d.SetDefaults();
-    return d;
-}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 

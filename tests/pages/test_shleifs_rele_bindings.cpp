@@ -10,9 +10,11 @@
 #include "model/device.h"
 #include "ui/pages/page_rele.h"
 #include "ui/pages/page_shleifs.h"
+#include "support/default_device.h"
 
 using namespace zavro;
 using namespace zavro::ui;
+using zavro::testing_support::Defaults;
 using grid::RowColour;
 
 Q_DECLARE_METATYPE(RowColour)
@@ -20,11 +22,6 @@ Q_DECLARE_METATYPE(PartSet)
 
 namespace {
 
-T_Command_DEVICE Defaults() {
-    T_Command_DEVICE d;
-    d.SetDefaults();
-    return d;
-}
 
 // Loop i with a type, a delay and a partition (0: none) stored directly.
 void SetLoop(T_Command_DEVICE& d, int i, int type, int delay, int part) {
