@@ -1,7 +1,7 @@
 // The main window with every page, as the page tests drive it: started
 // without arguments, shown, active and done starting up, with a file key so
-// that validation and saving have one. Also a validation user who answers
-// every report the same way.
+// that validation and saving have one; and validation run in it with every
+// report answered the same way.
 #pragma once
 
 #include <QLineEdit>
@@ -23,6 +23,32 @@ namespace pages_test {
 
 // Puts a configuration into the window's device before it is shown.
 using Setup = std::function<void(zavro::T_Command_DEVICE&)>;
+
+// A user who answers every validation report the same way; "Исправить" goes
+// to the control through the window's own document operations.
+struct AnsweringUi : zavro::validation::ValidationUi {
+    zavro::ui::TFormMain* f;
+    zavro::validation::Answer answer;
+    std::vector<zavro::validation::FailureReport> reports;
+    AnsweringUi(zavro::ui::TFormMain* form, zavro::validation::Answer a) : f(form), answer(a) {}
+    zavro::validation::Answer ShowFailure(const zavro::validation::FailureReport& r) override {
+        reports.push_back(r);
+        return answer;
+    }
+    void GotoItem(const zavro::validation::ItemRef& item) override {
+        QVERIFY(f->GotoItem(item.page, item.control, item.row, item.column));
+    }
+    void RedrawPage(const std::string& page) override { f->RedrawPage(page); }
+    bool GprsEqualChecked() override { return f->Documents()->GprsEqualChecked(); }
+    void ClearGprsEqual() override { f->Documents()->ClearGprsEqual(); }
+};
+
+// What validation made of the configuration: whether it passed, and the
+// reports it showed.
+struct Validated {
+    bool passed = false;
+    std::vector<zavro::validation::FailureReport> reports;
+};
 
 struct PageWindow {
     std::unique_ptr<zavro::ui::TProgram> program;
@@ -49,6 +75,14 @@ struct PageWindow {
         if (setup) setup(Work());
         f->Redraw_All();
     }
+    // Validation as a save runs it, after the pages' UnLoad, every report
+    // answered the same way.
+    Validated Validate(zavro::validation::Answer answer) const {
+        f->UnLoad_All();
+        AnsweringUi ui(f, answer);
+        const bool passed = zavro::validation::Check_All(Work(), ui);
+        return {passed, ui.reports};
+    }
     // A click where a user clicks a radio button, check box or edit.
     void ClickIn(QWidget* w) const { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2)); }
     void Clear(QLineEdit* e) const {
@@ -64,29 +98,6 @@ struct PageWindow {
     }
 };
 
-// A user who answers every validation report the same way; "Исправить" goes
-// to the control through the window's own document operations.
-struct AnsweringUi : zavro::validation::ValidationUi {
-    zavro::ui::TFormMain* f;
-    zavro::validation::Answer answer;
-    std::vector<zavro::validation::FailureReport> reports;
-    std::vector<std::string> redrawn;
-    AnsweringUi(zavro::ui::TFormMain* form, zavro::validation::Answer a) : f(form), answer(a) {}
-    zavro::validation::Answer ShowFailure(const zavro::validation::FailureReport& r) override {
-        reports.push_back(r);
-        return answer;
-    }
-    void GotoItem(const zavro::validation::ItemRef& item) override {
-        QVERIFY(f->GotoItem(item.page, item.control, item.row, item.column));
-    }
-    void RedrawPage(const std::string& page) override {
-        redrawn.push_back(page);
-        f->RedrawPage(page);
-    }
-    bool GprsEqualChecked() override { return f->Documents()->GprsEqualChecked(); }
-    void ClearGprsEqual() override { f->Documents()->ClearGprsEqual(); }
-};
-
-}  // namespace pages_test
+} // namespace pages_test
 
 Q_DECLARE_METATYPE(pages_test::Setup)

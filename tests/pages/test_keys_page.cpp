@@ -405,17 +405,7 @@ private slots:
         QFETCH(int, column);
         Window x(setup);
         x.f->GotoItem(x.f->Tab(PageId::Common), nullptr);
-        x.f->UnLoad_All();
-        struct Fix : validation::ValidationUi {
-            TFormMain* f;
-            explicit Fix(TFormMain* form) : f(form) {}
-            validation::Answer ShowFailure(const validation::FailureReport&) override { return validation::Answer::Fix; }
-            void GotoItem(const validation::ItemRef& item) override { f->GotoItem(item.page, item.control, item.row, item.column); }
-            void RedrawPage(const std::string& page) override { f->RedrawPage(page); }
-            bool GprsEqualChecked() override { return false; }
-            void ClearGprsEqual() override {}
-        } ui(x.f);
-        QVERIFY(!validation::Check_All(x.Work(), ui));
+        QVERIFY(!x.Validate(validation::Answer::Fix).passed);
         QCOMPARE(x.f->PagesParam->currentWidget()->objectName(), QStringLiteral("Tab_Keys"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(x.g));
         QCOMPARE(x.g->currentRow(), row);

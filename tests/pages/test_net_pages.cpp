@@ -29,7 +29,7 @@
 
 using namespace zavro;
 using namespace zavro::ui;
-using pages_test::AnsweringUi;
+using pages_test::Validated;
 using pages_test::Setup;
 
 namespace {
@@ -438,9 +438,8 @@ private slots:
         Window x;
         x.Load(setup);
         x.Show(PageId::Common);
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Fix);
-        QVERIFY(!validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Fix);
+        QVERIFY(!ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(ui.reports[0].item.control), control);
         QCOMPARE(x.f->PagesParam->currentWidget()->objectName(), page);
@@ -466,9 +465,8 @@ private slots:
             if (equal) d.Set_GprsPort(2, 3, 0);
         });
         QCOMPARE(x.W<QCheckBox>("CB_GPRS_Equal")->isChecked(), equal);
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Default);
-        QVERIFY(validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Default);
+        QVERIFY(ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(x.Work().Get_GprsPort(1, 3), 10001);
         QCOMPARE(x.Work().Get_GprsPort(2, 3), equal ? 10001 : 20003);
@@ -495,9 +493,8 @@ private slots:
     void lanPortDefault() {
         Window x;
         x.Load([](T_Command_DEVICE& d) { d.Set_LanPort(2, 65536); });
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Default);
-        QVERIFY(validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Default);
+        QVERIFY(ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(x.Text("E_LAN_Port2"), QStringLiteral("10001"));
     }

@@ -34,7 +34,7 @@
 
 using namespace zavro;
 using namespace zavro::ui;
-using pages_test::AnsweringUi;
+using pages_test::Validated;
 using pages_test::Setup;
 
 namespace {
@@ -621,9 +621,8 @@ private slots:
         x.Load(setup);
         // Start from another page, as a save from anywhere would.
         x.Show(page == QLatin1String("Tab_Common") ? PageId::Indic : PageId::Common);
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Fix);
-        QVERIFY(!validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Fix);
+        QVERIFY(!ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(ui.reports[0].item.control), control);
         QCOMPARE(x.f->PagesParam->currentWidget()->objectName(), page);
@@ -648,15 +647,13 @@ private slots:
         QFETCH(QString, text);
         Window x;
         x.Load(setup);
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Default);
-        QVERIFY(validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Default);
+        QVERIFY(ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(x.W<QLineEdit>(control.toLatin1().constData())->text(), text);
         // What the page shows now is what is saved.
-        x.f->UnLoad_All();
-        AnsweringUi again(x.f, validation::Answer::Fix);
-        QVERIFY(validation::Check_All(x.Work(), again));
+        const Validated again = x.Validate(validation::Answer::Fix);
+        QVERIFY(again.passed);
     }
 };
 

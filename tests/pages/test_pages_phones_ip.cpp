@@ -20,6 +20,7 @@
 #include "model/cp1251.h"
 #include "model/device.h"
 #include "pages/page_window.h"
+#include "pages/stored_forms.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/page_phones.h"
 #include "ui/pages/page_zv4.h"
@@ -32,7 +33,7 @@
 
 using namespace zavro;
 using namespace zavro::ui;
-using pages_test::AnsweringUi;
+using pages_test::Validated;
 using pages_test::Setup;
 
 namespace {
@@ -329,18 +330,7 @@ private slots:
     void roundTrip() {
         Window x;
         const auto fill = [](T_Command_DEVICE& d) {
-            d.Set_TrapAddress("000,000,000,000"); // the Indication page's own form
-            // The GPRS and Ethernet pages' own form of an empty address.
-            const std::string zeros = "000,000,000,000";
-            for (int n = 1; n <= 3; ++n) {
-                d.Set_GprsServer(1, n, zeros);
-                d.Set_GprsServer(2, n, zeros);
-                d.Set_LanServer(n, zeros);
-            }
-            d.Set_LanIP(zeros);
-            d.Set_LanMask(zeros);
-            d.Set_LanGateway(zeros);
-            d.Set_LanDNS(zeros);
+            pages_test::PutPagesStoredForms(d); // as the pages store them
             d.Set_Ident("0012AB340000");
             for (int i = 1; i <= 4; ++i) d.Set_CryptKey(i, "0123456789ABCDEF");
             d.Set_Duty1(999);
@@ -420,9 +410,8 @@ private slots:
         Window x;
         x.Load(setup);
         x.Show(PageId::Common);
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Fix);
-        QVERIFY(!validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Fix);
+        QVERIFY(!ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(x.f->PagesParam->currentWidget()->objectName(), page);
         QCOMPARE(QApplication::focusWidget()->objectName(), control);
@@ -448,14 +437,12 @@ private slots:
         QFETCH(QString, text);
         Window x;
         x.Load(setup);
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Default);
-        QVERIFY(validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Default);
+        QVERIFY(ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(x.W<QLineEdit>(control.toLatin1().constData())->text(), text);
-        x.f->UnLoad_All();
-        AnsweringUi again(x.f, validation::Answer::Fix);
-        QVERIFY(validation::Check_All(x.Work(), again));
+        const Validated again = x.Validate(validation::Answer::Fix);
+        QVERIFY(again.passed);
     }
 };
 

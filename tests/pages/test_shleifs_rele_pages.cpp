@@ -32,7 +32,7 @@
 using namespace zavro;
 using namespace zavro::ui;
 using zavro::ui::grid::TStringGrid;
-using pages_test::AnsweringUi;
+using pages_test::Validated;
 using pages_test::Setup;
 
 namespace {
@@ -444,9 +444,8 @@ private slots:
         x.Load(setup);
         x.Show(PageId::Common);
         // Validation sees what a save sees, after the pages' UnLoad.
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Fix);
-        QVERIFY(!validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Fix);
+        QVERIFY(!ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(1));
         QCOMPARE(x.f->PagesParam->currentWidget()->objectName(), page);
         QWidget* focus = QApplication::focusWidget();
@@ -466,16 +465,14 @@ private slots:
             d.Set_ExitDelay(500);
             d.Set_ReleDelay(2, 0); // mode 2
         });
-        x.f->UnLoad_All();
-        AnsweringUi ui(x.f, validation::Answer::Default);
-        QVERIFY(validation::Check_All(x.Work(), ui));
+        const Validated ui = x.Validate(validation::Answer::Default);
+        QVERIFY(ui.passed);
         QCOMPARE(ui.reports.size(), std::size_t(3));
         QCOMPARE(x.Grid("SG_Shleifs")->Cell(1, 2), QStringLiteral("90"));
         QCOMPARE(x.W<QLineEdit>("E_Shleif_ExitDelay")->text(), QStringLiteral("90"));
         QCOMPARE(x.Grid("SG_Reles")->Cell(2, 2), QStringLiteral("90"));
-        x.f->UnLoad_All();
-        AnsweringUi again(x.f, validation::Answer::Fix);
-        QVERIFY(validation::Check_All(x.Work(), again));
+        const Validated again = x.Validate(validation::Answer::Fix);
+        QVERIFY(again.passed);
     }
 };
 
