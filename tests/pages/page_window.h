@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QMetaType>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
@@ -74,6 +75,17 @@ struct PageWindow {
     void Load(const Setup& setup) const {
         if (setup) setup(Work());
         f->Redraw_All();
+    }
+    // Shows a page: the names of its visible controls that reach outside it.
+    QStringList ControlsOutside(zavro::ui::PageId page) const {
+        Show(page);
+        QWidget* tab = f->Tab(page);
+        QStringList outside;
+        for (QWidget* w : tab->findChildren<QWidget*>()) {
+            const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
+            if (w->isVisibleTo(tab) && !tab->rect().contains(r)) outside << w->objectName();
+        }
+        return outside;
     }
     // Validation as a save runs it, after the pages' UnLoad, every report
     // answered the same way.

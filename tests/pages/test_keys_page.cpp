@@ -337,10 +337,7 @@ private slots:
         QVERIFY(x.W("CB_HideKeyCodes")->x() >= left(3) && x.W("CB_HideKeyCodes")->x() < left(4));
         QCOMPARE(x.W("B_KeyPartClear")->x(), left(4));
         QVERIFY(x.W("B_KeyPartClear")->y() > x.g->geometry().bottom());
-        for (QWidget* w : tab->findChildren<QWidget*>()) {
-            const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
-            if (w->isVisibleTo(tab)) QVERIFY2(tab->rect().contains(r), qPrintable(w->objectName()));
-        }
+        QCOMPARE(x.ControlsOutside(PageId::Keys), QStringList());
         // The grid has no enter handler: entering it leaves the page's
         // remembered control alone.
         auto* box = x.W<QCheckBox>("CB_HideKeyCodes");

@@ -310,12 +310,7 @@ private slots:
                 d.Set_GprsActive(true);
             });
             for (PageId p : {PageId::GPRS, PageId::LAN, PageId::P485}) {
-                x.Show(p);
-                QWidget* tab = x.f->Tab(p);
-                for (QWidget* w : tab->findChildren<QWidget*>()) {
-                    const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
-                    if (w->isVisibleTo(tab)) QVERIFY2(tab->rect().contains(r), qPrintable(w->objectName()));
-                }
+                QCOMPARE(x.ControlsOutside(p), QStringList());
             }
         }
     }

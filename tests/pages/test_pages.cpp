@@ -142,12 +142,7 @@ private slots:
         QCOMPARE(HelpContext(x.W("E_SNMP_port_agent")), 355);
         QVERIFY(x.W("E_Common_KEY")->y() >= 20); // the status line lies above
         for (PageId p : {PageId::Common, PageId::Mode, PageId::Indic}) {
-            x.Show(p);
-            QWidget* tab = x.f->Tab(p);
-            for (QWidget* w : tab->findChildren<QWidget*>()) {
-                const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
-                if (w->isVisibleTo(tab)) QVERIFY2(tab->rect().contains(r), qPrintable(w->objectName()));
-            }
+            QCOMPARE(x.ControlsOutside(p), QStringList());
         }
     }
 

@@ -153,12 +153,7 @@ private slots:
     void hintsAndLayout() {
         Window x;
         for (PageId p : {PageId::SMS, PageId::SMSK, PageId::GSM, PageId::ZV4}) {
-            x.Show(p);
-            QWidget* tab = x.f->Tab(p);
-            for (QWidget* w : tab->findChildren<QWidget*>()) {
-                const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
-                if (w->isVisibleTo(tab)) QVERIFY2(tab->rect().contains(r), qPrintable(w->objectName()));
-            }
+            QCOMPARE(x.ControlsOutside(p), QStringList());
         }
         const std::pair<const char*, int> hints[] = {
             {"E_SMS_Name", 801}, {"L_SMS_Name_1", 801}, {"RB_SMS_ModeRezerv", 822}, {"G_SMS_ModeSMS", 830},

@@ -337,12 +337,7 @@ private slots:
         QCOMPARE(editorHints(x.Grid("SG_Reles"), 2), std::vector<int>{612});
         QCOMPARE(editorHints(x.Grid("SG_Reles"), 3), (std::vector<int>{613, 613}));
         for (PageId p : {PageId::Shleifs, PageId::Rele}) {
-            x.Show(p);
-            QWidget* tab = x.f->Tab(p);
-            for (QWidget* w : tab->findChildren<QWidget*>()) {
-                const QRect r(w->mapTo(tab, QPoint(0, 0)), w->size());
-                if (w->isVisibleTo(tab)) QVERIFY2(tab->rect().contains(r), qPrintable(w->objectName()));
-            }
+            QCOMPARE(x.ControlsOutside(p), QStringList());
         }
         // Both grids exactly as high as their rows, without scroll bars;
         // the last column reaches the grid's right edge.
