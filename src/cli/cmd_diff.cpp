@@ -24,13 +24,6 @@ int Trouble(const std::string& problem) {
     return kExitTrouble;
 }
 
-// A secret shows as stars of a fixed count, which tells nothing of its
-// length; an empty secret shows as the empty text.
-std::string Shown(const std::string& value, bool secret, bool showSecrets) {
-    if (secret && !showSecrets && !value.empty()) return "********";
-    return Cp1251ToUtf8(value);
-}
-
 // Takes --key-a KEY, --key-b KEY and their "=" forms at args[i].
 bool ParseKeyOption(const std::vector<std::string>& args, std::size_t& i, InputSpec& a,
                     InputSpec& b, std::string& problem) {
@@ -93,16 +86,14 @@ int CmdDiff(const std::vector<std::string>& args) {
         items::CompareConfigurations(deviceA, deviceB);
     if (differences.empty()) return kExitOk;
 
-    // Page caption, then one line per item: its label, the value in A and
-    // the value in B, each between double quotes.
+    // Page caption, then one line per item: its label and how it changed.
     const items::Page* page = nullptr;
     for (const items::ItemDifference& d : differences) {
         if (!page || *page != d.page) {
             page = &d.page;
             std::cout << items::PageCaption(d.page) << "\n";
         }
-        std::cout << "  " << d.label << ": \"" << Shown(d.a, d.secret, showSecrets) << "\" -> \""
-                  << Shown(d.b, d.secret, showSecrets) << "\"\n";
+        std::cout << "  " << d.label << ": " << items::DifferenceText(d, showSecrets) << "\n";
     }
     std::cout.flush();
     return std::cout ? kExitDifferent : Trouble("cannot write to standard output");

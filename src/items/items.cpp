@@ -307,4 +307,9 @@ std::vector<ItemDifference> CompareConfigurations(const T_Command_DEVICE& a,
     return differences;
 }
 
+std::string DifferenceText(const ItemDifference& difference, bool showSecrets) {
+    if (difference.secret && !showSecrets) return "изменён";
+    return "\"" + Cp1251ToUtf8(difference.a) + "\" -> \"" + Cp1251ToUtf8(difference.b) + "\"";
+}
+
 } // namespace zavro::items

@@ -104,4 +104,10 @@ std::vector<ItemDifference> CompareLines(const T_Command_DEVICE& a, const T_Comm
 std::vector<ItemDifference> CompareConfigurations(const T_Command_DEVICE& a,
                                                   const T_Command_DEVICE& b);
 
+// How a difference reads after its label (UTF-8): both values between
+// double quotes, `"old" -> "new"`. A changed secret reads "изменён" instead,
+// since stars on both sides would tell nothing; `showSecrets` shows its
+// values as any other item's.
+std::string DifferenceText(const ItemDifference& difference, bool showSecrets);
+
 } // namespace zavro::items

@@ -112,5 +112,13 @@ TEST(Items, AValueNoPageShowsIsReportedByItsLine) {
     EXPECT_TRUE(CompareLines(a, b)[0].secret); // "!!" comes before "lm"
 }
 
+TEST(Items, AChangedSecretReadsAsChangedUnlessSecretsAreShown) {
+    const ItemDifference plain{Page::Gprs, "APN-сервер", "old", "\xed\xee\xe2", false};
+    const ItemDifference secret{Page::Gprs, "Пароль", "", "new", true};
+    EXPECT_EQ(DifferenceText(plain, false), "\"old\" -> \"нов\"");
+    EXPECT_EQ(DifferenceText(secret, false), "изменён");
+    EXPECT_EQ(DifferenceText(secret, true), "\"\" -> \"new\"");
+}
+
 } // namespace
 } // namespace zavro::items
