@@ -39,6 +39,8 @@ void PrintUsage(std::ostream& out) {
            "  diff A B [--key-a KEY] [--key-b KEY] [--show-secrets]\n"
            "                                        the items in which A and B differ, page by\n"
            "                                        page; 0 equal, 1 different, 2 trouble\n"
+           "  history [IDENT]                       the configurations kept by writes to the\n"
+           "                                        panels' disks, newest first (of panel IDENT)\n"
            "\n"
            "  --help, --version\n"
            "\n"

@@ -46,7 +46,8 @@ public:
     Reader(std::string_view text, T_Command_DEVICE& device) : device_(device) {
         pipe_.SetText(text);
     }
-    void Run();
+    // Returns the number of commands merged.
+    int Run();
 
 private:
     void Next(std::uint8_t mode) { pipe_.NextLexeme(mode, lex_); }
@@ -61,7 +62,8 @@ private:
     T_Command cmd_;
 };
 
-void Reader::Run() {
+int Reader::Run() {
+    int merged = 0;
     device_.Set_Version("");
     std::string fallback;
     bool fallbackDone = false;
@@ -112,11 +114,15 @@ void Reader::Run() {
         cmd_.Number = static_cast<std::int32_t>(index);
         cmd_.Flag = 0;
         cmd_.ResetToDefault();
-        if (ReadValue1() && ReadValue2()) Merge();
+        if (ReadValue1() && ReadValue2()) {
+            Merge();
+            ++merged;
+        }
     }
 
     if (fallback.empty()) fallback = "??????";
     if (device_.Get_Version().empty()) device_.Set_Version(fallback);
+    return merged;
 }
 
 bool Reader::ReadValue1() {
@@ -320,9 +326,9 @@ long long IndexOf(const std::string& lowerText, int kind) {
     return value;
 }
 
-void ReadConfiguration(std::string_view text, T_Command_DEVICE& device) {
+int ReadConfiguration(std::string_view text, T_Command_DEVICE& device) {
     Reader reader(text, device);
-    reader.Run();
+    return reader.Run();
 }
 
 void ApplyFileKeyRule(T_Command_DEVICE& device, const std::string& key) {

@@ -12,8 +12,9 @@
 namespace zavro {
 
 // Reads text (as held by the text buffer) into device, which is changed in
-// place; commands missing from the text keep the values device had.
-void ReadConfiguration(std::string_view text, T_Command_DEVICE& device);
+// place; commands missing from the text keep the values device had. Returns
+// the number of commands taken from the text (0: it holds no command).
+int ReadConfiguration(std::string_view text, T_Command_DEVICE& device);
 
 // Keyword test: the command kind whose keyword begins the lexeme's text, or
 // 0 for no command. The text is turned to lower case (ASCII letters only).

@@ -35,6 +35,7 @@
 #include "widgets/language.h"
 #include "widgets/look.h"
 #include "ui/mainwindow.h"
+#include "ui/panel_write.h"
 
 namespace zavro::ui {
 
@@ -100,15 +101,9 @@ const QString kLockHint =
     QStringLiteral("Для изменения параметров работы прибора необходимо снять его с охраны");
 const QString kDone = QStringLiteral("Операция выполнена");
 const QString kSaved = QStringLiteral("Конфигурация сохранена");
-const QString kWrittenToDevice = QStringLiteral("Файлы успешно записаны в устройство");
 const QString kDefaultQuestion =
     QStringLiteral("Вы хотите \"сбросить\" настройки в значение \"по-умолчанию\"?");
 const QString kDefaultExplanation = QStringLiteral("(все введённые значения параметров будут потеряны)");
-
-// A path inside a folder given by its mount point ("/" for the root).
-QString InFolder(const QString& folder, const QString& name) {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
 
 } // namespace
 
@@ -181,7 +176,8 @@ std::string FileNameSortKey(const std::string& name) {
 // ---- The documents ------------------------------------------------------------------
 
 TDocuments::TDocuments(TFormMain& form)
-    : QObject(&form), form_(form), writer_(std::make_shared<SafeFileWriter>()) {
+    : QObject(&form), form_(form), writer_(std::make_shared<SafeFileWriter>()),
+      panelWrite_(new TPanelWrite(*this, form)) {
     for (int i = 0; i < 5; ++i) images_[i] = ListImage(i);
     QTreeWidget* list = form_.ListFileConfig;
     list->setIconSize(QSize(16, 16));
@@ -399,7 +395,7 @@ void TDocuments::B_OpenClick() {
     else OpenFileDirectly();
 }
 
-bool TDocuments::OpenFileDirectly() {
+bool TDocuments::OpenFileDirectly(const QString& folder) {
     if (openDialog_ == nullptr) {
         openDialog_ = new QFileDialog(&form_);
         openDialog_->setObjectName(QStringLiteral("OpenDialog1"));
@@ -413,9 +409,10 @@ bool TDocuments::OpenFileDirectly() {
         openDialog_->selectNameFilter(filters[3]);
         RussianFileDetails(openDialog_);
     }
-    // In list mode the dialog starts in the work folder, otherwise in the
-    // folder of the file opened last.
-    if (ParamWork.ListModeOpenSave) openDialog_->setDirectory(QString::fromStdString(ParamWork.ListPathSave));
+    // In a folder given, else in list mode in the work folder, otherwise in
+    // the folder of the file opened last.
+    if (!folder.isEmpty()) openDialog_->setDirectory(folder);
+    else if (ParamWork.ListModeOpenSave) openDialog_->setDirectory(QString::fromStdString(ParamWork.ListPathSave));
     else if (!lastOpenedFolder_.isEmpty()) openDialog_->setDirectory(lastOpenedFolder_);
     if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return false;
     const QString shown = openDialog_->selectedFiles().constFirst();
@@ -685,25 +682,7 @@ void TDocuments::B_SaveClick() {
     ShowDone(kSaved);
 }
 
-void TDocuments::B_SaveToDeviceClick() {
-    form_.UnLoad_All();
-    if (!validation::Check_All(Work(), *this)) return;
-    TFormLogicalDisks& disks = *Program().FormLogicalDisks;
-    if (disks.ShowModal() != mrOk) return;
-    const QString drive = disks.GetSelectedDrive();
-    if (drive.trimmed().isEmpty()) return;
-    if (!WriteConfigurationFile(InFolder(drive, QStringLiteral("config.ini")).toStdString())) return;
-    // The clock file follows a complete config.ini. The success is reported
-    // only when both files are on the medium.
-    const WriteOutcome clock =
-        writer_->WriteFile(InFolder(drive, QStringLiteral("clock.txt")).toStdString(), kClockFileText);
-    if (clock != WriteOutcome::Written) {
-        ShowWriteFailure(clock);
-        return;
-    }
-    MarkUnchanged();
-    ShowDone(kWrittenToDevice);
-}
+void TDocuments::B_SaveToDeviceClick() { panelWrite_->B_SaveToDeviceClick(); }
 
 void TDocuments::B_DefaultClick() {
     if (!AskToSaveChanges()) return;

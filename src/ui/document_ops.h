@@ -30,6 +30,7 @@ class T_Command_DEVICE;
 namespace zavro::ui {
 
 class TFormMain;
+class TPanelWrite;
 struct TProgram;
 
 // Status kinds of the status line.
@@ -92,11 +93,15 @@ public:
 
     // The file system for saving (the program's own by default).
     void SetFileWriter(std::shared_ptr<FileWriter> writer) { writer_ = std::move(writer); }
+    const std::shared_ptr<FileWriter>& Writer() const { return writer_; }
+    // Writing to the panel's disk, with its window and history.
+    TPanelWrite& PanelWrite() const { return *panelWrite_; }
 
     // ---- Opening ----
     void FormShowOpen();
     void B_OpenClick();
-    bool OpenFileDirectly();
+    // The standard open dialog; it starts in folder when one is given.
+    bool OpenFileDirectly(const QString& folder = QString());
     // Reads the text buffer into the target and applies the file-key rule;
     // the working configuration is then shown on every page.
     void LoadFormFromFile(T_Command_DEVICE& target, const std::string& key);
@@ -123,6 +128,11 @@ public:
     void B_SaveToDeviceClick();
     void B_DefaultClick();
     bool ReadOnly() const { return readOnly_; }
+    void ShowError(const QString& message, const QString& recommendation, bool showContinue,
+                   bool showFix);
+    // The error window for a write that failed.
+    void ShowWriteFailure(WriteOutcome outcome);
+    void ShowDone(const QString& explanation);
 
     // ---- Unsaved changes ----
     // Whether the configuration differs from what was last opened, saved or
@@ -159,11 +169,6 @@ private:
     // Remembers the folder of a file opened (the open dialog starts there).
     void Opened(const std::string& path);
     void ShowOpenError();
-    void ShowError(const QString& message, const QString& recommendation, bool showContinue,
-                   bool showFix);
-    // The error window for a write that failed.
-    void ShowWriteFailure(WriteOutcome outcome);
-    void ShowDone(const QString& explanation);
     // Writes the configuration's lines; reports a failure. True when written.
     bool WriteConfigurationFile(const std::string& path);
     void SetCaption(const QString& fileName);
@@ -179,6 +184,7 @@ private:
 
     TFormMain& form_;
     std::shared_ptr<FileWriter> writer_;
+    TPanelWrite* panelWrite_ = nullptr;
     FileList list_;
     int sortDirection_ = 1; // shared by every column for the whole run
     int headerImages_[4] = {2, 2, 2, 2};

@@ -53,6 +53,11 @@ const CaptionTable& CaptionsDialogConfig() {
     return t;
 }
 
+const CaptionTable& CaptionsPanelWrite() {
+    static const CaptionTable t = {"Отмена", "Записать", "История..."};
+    return t;
+}
+
 namespace {
 
 QStringList Images(std::initializer_list<const char*> files) {
@@ -100,6 +105,12 @@ const ImageList& ImagesLogicalDisks() {
 const ImageList& ImagesDialogConfig() {
     static const ImageList l =
         LoadImageList(Images({"dlg_cancel.png", "dlg_ok.png", "dlg_folder.png"}));
+    return l;
+}
+
+const ImageList& ImagesPanelWrite() {
+    static const ImageList l =
+        LoadImageList(Images({"dlg_cancel.png", "dlg_disk.png", "dlg_folder.png"}));
     return l;
 }
 

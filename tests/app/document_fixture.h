@@ -33,6 +33,7 @@
 #include "dialogs/logical_disks.h"
 #include "ui/document_ops.h"
 #include "ui/mainwindow.h"
+#include "ui/panel_write_window.h"
 #include "typing.h"
 
 namespace fixture {
@@ -163,6 +164,29 @@ inline ModalScript::Step TypeKey(const QString& key, bool* noteShown = nullptr) 
         while (!edit->text().isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
         TypeText(edit, key);
         QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+// The window "Запись в прибор": records what it shows, then presses a key
+// (Enter answers "Записать", which has the focus; Escape "Отмена").
+struct PanelWriteSeen {
+    QString state;
+    QStringList lines;
+    bool listShown = false;
+    bool historyEnabled = false;
+};
+
+inline ModalScript::Step AnswerPanelWrite(PanelWriteSeen* seen, Qt::Key key = Qt::Key_Return) {
+    return [seen, key](QWidget* w) {
+        auto* dlg = qobject_cast<zavro::ui::TFormPanelWrite*>(w);
+        QVERIFY2(dlg != nullptr, "the window \"Запись в прибор\" was expected");
+        if (seen != nullptr) {
+            seen->state = dlg->ST_State->text();
+            seen->lines = dlg->Lines();
+            seen->listShown = dlg->TV_Differences->isVisible();
+            seen->historyEnabled = dlg->B_History->isEnabled();
+        }
+        Press(dlg, key);
     };
 }
 

@@ -10,7 +10,9 @@
 
 #include "document_fixture.h"
 #include "dialogs/logical_disks.h"
+#include "services/panel_history.h"
 #include "services/work_settings.h"
+#include "ui/panel_write.h"
 #include "widgets/look.h"
 
 using namespace zavro;
@@ -49,6 +51,21 @@ private:
     bool clockOnly_;
     bool clock_ = false;
 };
+
+// A writer that finds config.ini write-protected, as a locked medium does.
+class ProtectedWriter : public SafeFileWriter {
+public:
+    WriteOutcome WriteFile(const std::string& path, std::string_view bytes) override {
+        if (path.size() >= 10 && path.compare(path.size() - 10, 10, "config.ini") == 0)
+            return WriteOutcome::CannotReplace;
+        return SafeFileWriter::WriteFile(path, bytes);
+    }
+};
+
+// The panel writes of a test keep their history in a folder of the test.
+void KeepHistoryIn(TFormMain& f, const QTemporaryDir& data) {
+    f.Documents()->PanelWrite().SetHistory(std::make_shared<PanelHistory>(data.path().toStdString()));
+}
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -169,13 +186,13 @@ private slots:
     // ---- The panel's disk ----
 
     void saveToDevice_data() {
-        QTest::addColumn<QString>("oldConfig"); // "file", "folder" or ""
+        QTest::addColumn<QString>("oldConfig"); // "file", "protected" or ""
         QTest::addColumn<bool>("broken");
         QTest::addColumn<QString>("message");   // "" for success
         QTest::newRow("an older config.ini replaced") << "file" << false << "";
         QTest::newRow("an empty disk") << "" << false << "";
         QTest::newRow("config.ini cannot be replaced")
-            << "folder" << false << "Ошибка записи в файл - файл не может быть записан";
+            << "protected" << false << "Ошибка записи в файл - файл не может быть записан";
         QTest::newRow("the write fails") << "file" << true << "Ошибка записи в файл - файл не может быть создан";
     }
     void saveToDevice() {
@@ -187,18 +204,20 @@ private slots:
         const QString source = work.filePath(QStringLiteral("source.ini"));
         WriteBytes(source, ConfigText("Склад 7"));
         const QString config = disk.filePath(QStringLiteral("config.ini"));
-        if (oldConfig == "file") WriteBytes(config, "older configuration");
-        if (oldConfig == "folder") QVERIFY(QDir(disk.path()).mkdir(QStringLiteral("config.ini")));
+        if (!oldConfig.isEmpty()) WriteBytes(config, "older configuration");
         auto program = Start({source.toStdString()});
         QVERIFY(program);
         OfferDisk(*program, disk.path());
         TFormMain& f = *program->FormMain;
+        QTemporaryDir data;
+        KeepHistoryIn(f, data);
         if (broken) f.Documents()->SetFileWriter(std::make_shared<BrokenWriter>());
+        if (oldConfig == "protected") f.Documents()->SetFileWriter(std::make_shared<ProtectedWriter>());
 
         ErrorSeen error;
         OkSeen done;
         ModalScript script;
-        script.Then(ChooseFirstDisk());
+        script.Then(ChooseFirstDisk()).Then(AnswerPanelWrite(nullptr));
         if (message.isEmpty()) script.Then(AnswerOk(&done));
         else script.Then(AnswerError(&error));
         Push(f.B_SaveToDevice);
@@ -217,7 +236,7 @@ private slots:
             // No clock file without a complete config.ini; the old one untouched.
             QVERIFY(!QFileInfo::exists(clock));
             QCOMPARE(Entries(disk.path()), QStringList{"config.ini"});
-            if (oldConfig == "file") QCOMPARE(ReadBytes(config), std::string("older configuration"));
+            if (!oldConfig.isEmpty()) QCOMPARE(ReadBytes(config), std::string("older configuration"));
         }
     }
 
@@ -239,9 +258,11 @@ private slots:
         OfferDisk(*program, disk.path());
         TFormMain& f = *program->FormMain;
         f.Documents()->SetFileWriter(std::make_shared<UnsyncedWriter>(clockOnly));
+        QTemporaryDir data;
+        KeepHistoryIn(f, data);
         ErrorSeen error;
         ModalScript script;
-        script.Then(ChooseFirstDisk()).Then(AnswerError(&error));
+        script.Then(ChooseFirstDisk()).Then(AnswerPanelWrite(nullptr)).Then(AnswerError(&error));
         Push(f.B_SaveToDevice);
         QVERIFY(Finish(script)); // no "Операция выполнена" came
         QCOMPARE(error.message, QStringLiteral("Ошибка записи в файл - файл не может быть создан"));

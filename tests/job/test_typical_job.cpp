@@ -2,8 +2,9 @@
 // assembles: list mode on a work folder of several configurations, the
 // newest opened from the list, a key's code received from OWFS's simulated
 // 1-Wire bus through the real reader on the "Ключи" page, the configuration
-// written to the panel's disk, the form printed to a PDF, and the window
-// closed without a question.
+// written over the one on the panel's disk through the window "Запись в
+// прибор" (both kept in the history), the form printed to a PDF, and the
+// window closed without a question.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QDateTime>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "keyreader/key_reader.h"
 #include "keyreader/owfs_bus.h"
 #include "print/print_command.h"
+#include "format/history.h"
 #include "print/print_script.h"
 #include "services/settings_store.h"
 #include "ui/pages/pages.h"
@@ -75,6 +77,10 @@ class TestTypicalJob : public QObject {
         // The installer's settings: list mode on the work folder, the
         // reader on OWFS's simulated bus with one key.
         qputenv("ZAVRO6IP_SETTINGS", out.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", out.filePath(QStringLiteral("data")).toLocal8Bit());
+        // The panel holds the configuration written at its last visit.
+        const std::string onThePanel = ConfigText("Склад 7", "12AB");
+        WriteBytes(disk.filePath(QStringLiteral("config.ini")), onThePanel);
         TParamWork settings;
         settings.ListModeOpenSave = true;
         settings.ListPathSave = work.path().toStdString() + "/";
@@ -126,18 +132,33 @@ class TestTypicalJob : public QObject {
         QTRY_VERIFY(grid::SG_Open_Editor(keys) == nullptr);
         QTRY_VERIFY(f.windowTitle().endsWith(QLatin1Char('*')));
 
-        // "В устройство...": the panel's disk from the chooser.
+        // "В устройство...": the panel's disk from the chooser; the window
+        // shows the new key against the panel's configuration; "Записать".
+        PanelWriteSeen panelWrite;
         OkSeen done;
         ModalScript script;
-        script.Then(ChooseFirstDisk()).Then(AnswerOk(&done));
+        script.Then(ChooseFirstDisk()).Then(AnswerPanelWrite(&panelWrite)).Then(AnswerOk(&done));
         Push(f.B_SaveToDevice);
         QVERIFY(Finish(script));
+        QCOMPARE(panelWrite.state, QStringLiteral("Изменения в конфигурации прибора:"));
+        QVERIFY(panelWrite.lines.contains(QStringLiteral("Ключи")));
+        QVERIFY2(panelWrite.lines.join('\n').contains(QStringLiteral("\"\" -> \"") + kBusKeyCode + QLatin1Char('"')),
+                 qPrintable(panelWrite.lines.join('\n')));
         QCOMPARE(done.explanation, QStringLiteral("Файлы успешно записаны в устройство"));
         const std::string written = ReadBytes(disk.filePath(QStringLiteral("config.ini")));
         QCOMPARE(written, ConfigurationText(*program.WorkDevice));
         QVERIFY(written.find(kStoredKeyCode) != std::string::npos);
         QCOMPARE(program.WorkDevice->Get_KeyCode(key), kBusKeyCode.toStdString());
         QCOMPARE(ReadBytes(disk.filePath(QStringLiteral("clock.txt"))), std::string("ZAVRO 4GSM clock file"));
+        // The history holds the panel's configuration as it was and the one written.
+        const std::vector<HistoryEntry> history = ListHistory(HistoryRoot(), "12AB");
+        QCOMPARE(history.size(), std::size_t(2));
+        QCOMPARE(history[0].name.kind, KeptKind::Written);
+        QCOMPARE(ReadBytes(QString::fromStdString(history[0].path)), written);
+        QCOMPARE(history[1].name.kind, KeptKind::Panel);
+        QCOMPARE(ReadBytes(QString::fromStdString(history[1].path)), onThePanel);
+        QCOMPARE(history[1].ident, std::string("0000-0000-12AB"));
+        QVERIFY(QString::fromStdString(history[1].path).startsWith(out.filePath(QStringLiteral("data/"))));
         QTRY_VERIFY(!f.windowTitle().endsWith(QLatin1Char('*')));
 
         // "Печать": the preview, its print button, the print dialog; the PDF

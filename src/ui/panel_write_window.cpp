@@ -1,0 +1,152 @@
+#include "ui/panel_write_window.h"
+
+#include <QHeaderView>
+#include <QShowEvent>
+
+#include "widgets/look.h"
+#include "widgets/resources.h"
+
+namespace zavro::ui {
+
+namespace {
+
+QFont ArialFont(int pointSize, bool bold, bool italic, bool underline = false) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SetTextColor(label, color);
+    return label;
+}
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+} // namespace
+
+TFormPanelWrite::TFormPanelWrite(QWidget* parent)
+    : LookDialog(ImagesPanelWrite(), CaptionsPanelWrite(), parent,
+                 Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("FormPanelWrite"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setFixedSize(kWidth, kHeight);
+
+    L_Title = MakeText(this, {24, 12, 600, 32}, ArialFont(16, true, false, true), Maroon());
+    L_Title->setText(QString::fromUtf8(kCaption));
+    ST_Disk = MakeText(this, {24, 48, kWidth - 48, 24}, ArialFont(10, true, false), Qt::black);
+    ST_State = MakeText(this, {24, 76, kWidth - 48, 32}, ArialFont(12, true, true), Maroon());
+
+    TV_Differences = new QTreeWidget(this);
+    TV_Differences->setObjectName(QStringLiteral("TV_Differences"));
+    TV_Differences->setGeometry(24, 112, kWidth - 48, 374);
+    TV_Differences->setColumnCount(2);
+    TV_Differences->setHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("В приборе -> записывается")});
+    TV_Differences->setFont(ArialFont(10, false, false));
+    TV_Differences->setRootIsDecorated(false);
+    TV_Differences->setItemsExpandable(false);
+    TV_Differences->setSelectionMode(QAbstractItemView::SingleSelection);
+    TV_Differences->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TV_Differences->setAllColumnsShowFocus(true);
+    TV_Differences->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TV_Differences->setWordWrap(false);
+    TV_Differences->setTextElideMode(Qt::ElideMiddle);
+    TV_Differences->header()->setStretchLastSection(true);
+    TV_Differences->header()->setSectionsMovable(false);
+    TV_Differences->setColumnWidth(0, 380);
+    Watch(TV_Differences);
+
+    ST_History = MakeText(this, {24, 490, kWidth - 48, 40}, ArialFont(9, false, true), Gray());
+    ST_History->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const QFont buttons = ArialFont(10, true, true);
+    B_Cancel = new BitBtn(QStringLiteral("Отмена"), 1, GlyphLayout::Left, this);
+    B_Cancel->setGeometry(24, 538, 200, 46);
+    B_Cancel->SetModalResult(mrCancel);
+    B_History = new BitBtn(QStringLiteral("История..."), 3, GlyphLayout::Left, this);
+    B_History->setGeometry((kWidth - 200) / 2, 538, 200, 46);
+    B_History->SetModalResult(mrHistory);
+    B_Write = new BitBtn(QStringLiteral("Записать"), 2, GlyphLayout::Left, this);
+    B_Write->setGeometry(kWidth - 224, 538, 200, 46);
+    B_Write->SetModalResult(mrOk);
+    B_Write->setDefault(true);
+    SetCancelButton(B_Cancel);
+    for (BitBtn* b : {B_Cancel, B_History, B_Write}) {
+        b->setFont(buttons);
+        Watch(b);
+    }
+    setTabOrder(TV_Differences, B_Write);
+    setTabOrder(B_Write, B_History);
+    setTabOrder(B_History, B_Cancel);
+}
+
+void TFormPanelWrite::SetContents(PanelDiskState state,
+                                  const std::vector<items::ItemDifference>& differences,
+                                  const QString& diskFolder, const QString& keptFolder,
+                                  bool historyShown) {
+    ST_Disk->setText(QStringLiteral("Диск прибора: ") + diskFolder);
+    TV_Differences->clear();
+    switch (state) {
+    case PanelDiskState::NoConfiguration: ST_State->setText(QString::fromUtf8(kNoConfiguration)); break;
+    case PanelDiskState::Unreadable: ST_State->setText(QString::fromUtf8(kUnreadable)); break;
+    case PanelDiskState::Read:
+        ST_State->setText(QString::fromUtf8(differences.empty() ? kNoChange : kDifferences));
+        break;
+    }
+    // Page captions in bold, the page's items under them.
+    QFont pageFont = TV_Differences->font();
+    pageFont.setBold(true);
+    QTreeWidgetItem* page = nullptr;
+    const items::Page* pageShown = nullptr;
+    for (const items::ItemDifference& d : differences) {
+        if (pageShown == nullptr || *pageShown != d.page) {
+            pageShown = &d.page;
+            page = new QTreeWidgetItem(TV_Differences, {QString::fromUtf8(items::PageCaption(d.page))});
+            page->setFont(0, pageFont);
+            page->setFirstColumnSpanned(true);
+        }
+        auto* item = new QTreeWidgetItem(page, {QString::fromStdString(d.label),
+                                                QString::fromStdString(items::DifferenceText(d, false))});
+        item->setToolTip(1, item->text(1));
+        item->setToolTip(0, item->text(0));
+    }
+    TV_Differences->expandAll();
+    TV_Differences->setVisible(!differences.empty());
+    if (TV_Differences->topLevelItemCount() > 0) TV_Differences->setCurrentItem(TV_Differences->topLevelItem(0));
+
+    ST_History->setText(QStringLiteral("Копия конфигурации прибора и записанная конфигурация "
+                                       "сохраняются в папке истории: ") +
+                        keptFolder);
+    B_History->setEnabled(historyShown);
+}
+
+QStringList TFormPanelWrite::Lines() const {
+    QStringList lines;
+    for (int i = 0; i < TV_Differences->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* page = TV_Differences->topLevelItem(i);
+        lines << page->text(0);
+        for (int j = 0; j < page->childCount(); ++j)
+            lines << QStringLiteral("  ") + page->child(j)->text(0) + QStringLiteral(": ") + page->child(j)->text(1);
+    }
+    return lines;
+}
+
+void TFormPanelWrite::showEvent(QShowEvent* event) {
+    LookDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    B_Write->setFocus(Qt::OtherFocusReason);
+    PaintButtons();
+}
+
+} // namespace zavro::ui
