@@ -32,6 +32,7 @@ QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, cons
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+const QRect kStateAbove(24, 76, kWidth - 48, 32);
 
 } // namespace
 
@@ -46,7 +47,7 @@ TFormPanelWrite::TFormPanelWrite(QWidget* parent)
     L_Title = MakeText(this, {24, 12, 600, 32}, ArialFont(16, true, false, true), Maroon());
     L_Title->setText(QString::fromUtf8(kCaption));
     ST_Disk = MakeText(this, {24, 48, kWidth - 48, 24}, ArialFont(10, true, false), Qt::black);
-    ST_State = MakeText(this, {24, 76, kWidth - 48, 32}, ArialFont(12, true, true), Maroon());
+    ST_State = MakeText(this, kStateAbove, ArialFont(12, true, true), Maroon());
 
     TV_Differences = new QTreeWidget(this);
     TV_Differences->setObjectName(QStringLiteral("TV_Differences"));
@@ -123,7 +124,17 @@ void TFormPanelWrite::SetContents(PanelDiskState state,
     }
     TV_Differences->expandAll();
     TV_Differences->setVisible(!differences.empty());
-    if (TV_Differences->topLevelItemCount() > 0) TV_Differences->setCurrentItem(TV_Differences->topLevelItem(0));
+    TV_Differences->scrollToTop();
+    // Without a list, the text alone stands in its place.
+    if (differences.empty()) {
+        ST_State->setGeometry(TV_Differences->geometry());
+        ST_State->setAlignment(Qt::AlignCenter);
+        ST_State->setFont(ArialFont(14, true, true));
+    } else {
+        ST_State->setGeometry(kStateAbove);
+        ST_State->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        ST_State->setFont(ArialFont(12, true, true));
+    }
 
     ST_History->setText(QStringLiteral("Копия конфигурации прибора и записанная конфигурация "
                                        "сохраняются в папке истории: ") +
