@@ -20,7 +20,6 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
-#include "dialogs/logical_disks.h"
 #include "services/mask.h"
 #include "services/work_settings.h"
 #include "format/crypto_container.h"

@@ -1,7 +1,6 @@
 #include "ui/panel_write.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "dialogs/logical_disks.h"
 #include "format/file_list.h"
@@ -12,7 +11,6 @@
 #include "ui/mainwindow.h"
 #include "ui/panel_write_window.h"
 #include "validation/validation.h"
-#include "widgets/messages/error_message.h"
 
 namespace zavro::ui {
 
@@ -50,9 +48,7 @@ TFormPanelWrite& TPanelWrite::Window() {
 }
 
 void TPanelWrite::ShowFailure(const WriteFailureText& failure, bool showContinue) {
-    TFormErrorMessage& dlg = *form_.Program()->FormErrorMessage;
-    dlg.SetMessages(failure.message, failure.recommendation, showContinue, !showContinue);
-    dlg.ShowModal();
+    documents_.ShowError(failure.message, failure.recommendation, showContinue, !showContinue);
 }
 
 void TPanelWrite::B_SaveToDeviceClick() {
