@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QScrollBar>
 
+#include <unistd.h>
+
 #include "document_fixture.h"
 #include "format/history.h"
 #include "services/panel_history.h"
@@ -243,19 +245,27 @@ private slots:
     // ---- A copy that cannot be kept ----
 
     void historyCannotTakeTheCopy_data() {
-        QTest::addColumn<bool>("fileInTheWay"); // else the writer refuses
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("panelConfig");
-        QTest::newRow("a file in place of the folder") << true << true;
-        QTest::newRow("the folder takes no file") << false << true;
-        QTest::newRow("nothing on the disk to keep") << false << false;
+        QTest::newRow("a file in place of the folder") << "file" << true;
+        QTest::newRow("a read-only folder") << "read-only" << true;
+        QTest::newRow("the folder takes no file") << "refused" << true;
+        QTest::newRow("nothing on the disk to keep") << "refused" << false;
     }
     void historyCannotTakeTheCopy() {
-        QFETCH(bool, fileInTheWay);
+        QFETCH(QString, how);
         QFETCH(bool, panelConfig);
         Bench b;
         QVERIFY(b.Open());
-        if (fileInTheWay) WriteBytes(b.root, "a file");
-        else b.UseHistory(std::make_shared<PanelHistory>(b.root.toStdString(), std::make_shared<RefusingWriter>()));
+        if (how == "file") WriteBytes(b.root, "a file");
+        if (how == "read-only") {
+            // The superuser writes into a read-only folder all the same.
+            if (::geteuid() == 0) QSKIP("the superuser is not stopped by a read-only folder");
+            QVERIFY(QDir().mkpath(b.root));
+            QVERIFY(QFile::setPermissions(b.root, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        if (how == "refused")
+            b.UseHistory(std::make_shared<PanelHistory>(b.root.toStdString(), std::make_shared<RefusingWriter>()));
         if (panelConfig) WriteBytes(b.Disk("config.ini"), PanelText());
         ErrorSeen error;
         OkSeen done;
