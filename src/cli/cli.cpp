@@ -1,6 +1,10 @@
 #include "cli/cli.h"
+#include "cli/safe_write.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,24 +34,32 @@ void PrintUsage(std::ostream& out) {
            "  convert IN [-o OUT] [--key KEY | --key-file F]\n"
            "                                        read IN as the configurator opens it and\n"
            "                                        write its configuration text\n"
-           "  check IN [--key KEY | --key-file F] [-v] [--all] [--repair -o OUT]\n"
+           "  check IN [--key KEY | --key-file F] [-v] [--all] [--repair -o OUT] [--json]\n"
            "                                        validate IN rule by rule\n"
-           "  list DIR                              the configurations of a work folder\n"
+           "  list DIR [--json]                     the configurations of a work folder\n"
            "  print IN [--key KEY | --key-file F] [-o OUT.pdf]\n"
            "                                        the printed form of IN: a PDF (A4) to OUT,\n"
            "                                        or its lines as text to standard output\n"
-           "  diff A B [--key-a KEY] [--key-b KEY] [--show-secrets]\n"
+           "  diff A B [--key-a KEY] [--key-b KEY] [--show-secrets] [--json]\n"
            "                                        the items in which A and B differ, page by\n"
            "                                        page; 0 equal, 1 different, 2 trouble\n"
+           "  diff A B --patch [-o P] [--key-a KEY] [--key-b KEY]\n"
+           "                                        the lines of B's configuration text that\n"
+           "                                        differ from A's: a patch for apply\n"
+           "  apply P TARGET... [--key KEY | --key-file F] [--dry-run] [-o OUT] [--json]\n"
+           "                                        read the patch P over each target, validate\n"
+           "                                        and write it in place (or to OUT with one\n"
+           "                                        target); 0 done, 1 invalid, 2 trouble\n"
            "\n"
            "  --help, --version\n"
            "\n"
            "Configuration text is written as Windows-1251 with CR LF line ends, to OUT or\n"
            "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
-           "and needs its key. print writes a PDF to OUT (\"-o -\": standard output) or,\n"
-           "without -o, the form's lines as UTF-8 text to standard output. diff writes\n"
-           "UTF-8 and shows file keys, the IP/UDP key and passwords as stars unless\n"
-           "--show-secrets is given.\n";
+           "and needs its key; apply writes one only with -o. print writes a PDF to OUT\n"
+           "(\"-o -\": standard output) or, without -o, the form's lines as UTF-8 text to\n"
+           "standard output. diff writes UTF-8 and shows file keys, the IP/UDP key and\n"
+           "passwords as stars unless --show-secrets is given. --json writes the result\n"
+           "as one UTF-8 JSON object.\n";
 }
 
 int UsageError(const std::string& problem) {
@@ -148,18 +160,19 @@ int OpenCrypto(const InputSpec& input, std::string& text, std::string& key) {
 
 } // namespace
 
+int LoadInput(const InputSpec& input, std::string& text, std::string& key) {
+    std::string error;
+    if (IsEncryptedFileName(input.path)) return OpenCrypto(input, text, key);
+    key.clear();
+    if (!LoadTextFile(input.path, text, error)) return FileError(input.path, error);
+    return kExitOk;
+}
+
 int OpenInput(const InputSpec& input, T_Command_DEVICE& device) {
     std::string text;
     std::string key;
-    std::string error;
-    if (IsEncryptedFileName(input.path)) {
-        if (const int status = OpenCrypto(input, text, key); status != kExitOk) return status;
-    } else if (!LoadTextFile(input.path, text, error)) {
-        return FileError(input.path, error);
-    }
-    device.SetDefaults();
-    ReadConfiguration(text, device);
-    ApplyFileKeyRule(device, key);
+    if (const int status = LoadInput(input, text, key); status != kExitOk) return status;
+    OpenConfiguration(text, key, device);
     SecureWipe(key);
     SecureWipe(text);
     return kExitOk;
@@ -190,32 +203,9 @@ int WriteBytes(const std::string& text, const std::string& outPath) {
         std::cout.flush();
         return std::cout ? kExitOk : FileError("standard output", "write failed");
     }
-    // The new text goes to a file beside the target, which then replaces
-    // the target in one rename: an existing file is never left half written.
-    namespace fs = std::filesystem;
-    const fs::path target(outPath);
-    fs::path temp = target;
-    temp += ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return FileError(outPath, "cannot create the file");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignore;
-            fs::remove(temp, ignore);
-            return FileError(outPath, "write failed");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        return FileError(outPath, ec.message());
-    }
-    return kExitOk;
+    SafeWriteBatch batch;
+    if (!batch.Stage(outPath, text)) return kExitFileError;
+    return batch.Commit().front() ? kExitOk : kExitFileError;
 }
 
 } // namespace zavro::cli

@@ -1,12 +1,18 @@
 // The command diff: two configurations compared item by item, in the words
-// of the editor's pages. Exit statuses as diff(1) has them: 0 equal,
-// 1 different, 2 trouble; an encrypted file that cannot be opened gives
-// the container's status as in every command.
+// of the editor's pages; with --json the same as a JSON object; with
+// --patch the lines of B's configuration text that differ from A's, which
+// read after A's text give B (the patch that apply reads over other
+// configurations). Exit statuses as diff(1) has them: 0 equal (an empty
+// patch), 1 different, 2 trouble; an encrypted file that cannot be opened
+// gives the container's status as in every command.
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/json.h"
+#include "cli/report.h"
 #include "format/crypto_container.h"
 #include "format/file_list.h"
+#include "format/patch.h"
 #include "items/items.h"
 #include "model/cp1251.h"
 
@@ -60,6 +66,9 @@ int CmdDiff(const std::vector<std::string>& args) {
     InputSpec a;
     InputSpec b;
     bool showSecrets = false;
+    bool patch = false;
+    bool json = false;
+    std::string out;
     std::string problem;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (ParseKeyOption(args, i, a, b, problem)) {
@@ -70,33 +79,56 @@ int CmdDiff(const std::vector<std::string>& args) {
             showSecrets = true;
             continue;
         }
+        if (args[i] == "--patch") {
+            patch = true;
+            continue;
+        }
+        if (args[i] == "--json") {
+            json = true;
+            continue;
+        }
+        if (ParseOutputOption(args, i, out, problem)) {
+            if (!problem.empty()) return Trouble(problem);
+            if (out.empty()) return Trouble("option -o needs a file");
+            continue;
+        }
         if (args[i].size() > 1 && args[i][0] == '-') return Trouble("unknown option '" + args[i] + "'");
         if (a.path.empty()) a.path = args[i];
         else if (b.path.empty()) b.path = args[i];
         else return Trouble("more than two files");
     }
     if (b.path.empty()) return Trouble("two files are needed");
+    if (!out.empty() && !patch) return Trouble("-o is used only with --patch");
+    if (patch && json) return Trouble("--patch and --json exclude each other");
 
     T_Command_DEVICE deviceA;
     T_Command_DEVICE deviceB;
     if (const int status = OpenSide(a, "--key-a", deviceA); status != kExitOk) return status;
     if (const int status = OpenSide(b, "--key-b", deviceB); status != kExitOk) return status;
 
+    if (patch) {
+        const std::string lines = MakePatch(deviceA, deviceB);
+        if (WriteBytes(lines, out == "-" ? std::string() : out) != kExitOk) return kExitTrouble;
+        return lines.empty() ? kExitOk : kExitDifferent;
+    }
+
     const std::vector<items::ItemDifference> differences =
         items::CompareConfigurations(deviceA, deviceB);
-    if (differences.empty()) return kExitOk;
-
-    // Page caption, then one line per item: its label and how it changed.
-    const items::Page* page = nullptr;
-    for (const items::ItemDifference& d : differences) {
-        if (!page || *page != d.page) {
-            page = &d.page;
-            std::cout << items::PageCaption(d.page) << "\n";
-        }
-        std::cout << "  " << d.label << ": " << items::DifferenceText(d, showSecrets) << "\n";
+    if (json) {
+        JsonWriter writer(std::cout);
+        writer.BeginObject();
+        writer.Field("a", FileNameText(a.path));
+        writer.Field("b", FileNameText(b.path));
+        writer.Field("equal", differences.empty());
+        writer.Key("differences");
+        WriteDifferences(writer, differences, showSecrets);
+        writer.EndObject();
+    } else {
+        PrintDifferences(std::cout, differences, showSecrets);
     }
     std::cout.flush();
-    return std::cout ? kExitDifferent : Trouble("cannot write to standard output");
+    if (!std::cout) return Trouble("cannot write to standard output");
+    return differences.empty() ? kExitOk : kExitDifferent;
 }
 
 } // namespace zavro::cli

@@ -11,6 +11,7 @@ namespace zavro::cli {
 int CmdCheck(const std::vector<std::string>& args);
 int CmdList(const std::vector<std::string>& args);
 int CmdDiff(const std::vector<std::string>& args);
+int CmdApply(const std::vector<std::string>& args);
 
 namespace {
 
@@ -27,6 +28,7 @@ const Command kCommands[] = {
     {"list", CmdList},
     {"print", CmdPrint},
     {"diff", CmdDiff},
+    {"apply", CmdApply},
 };
 
 } // namespace
