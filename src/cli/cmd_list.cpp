@@ -54,10 +54,10 @@ int CmdList(const std::vector<std::string>& args) {
         out.EndArray();
         out.EndObject();
     } else {
-    for (const FileListRow& row : list.Rows()) {
-        std::cout << row.icon << '\t' << Cp1251ToUtf8(row.alias) << '\t' << row.ident << '\t'
-                  << row.fileName << '\n';
-    }
+        for (const FileListRow& row : list.Rows()) {
+            std::cout << row.icon << '\t' << Cp1251ToUtf8(row.alias) << '\t' << row.ident << '\t'
+                      << row.fileName << '\n';
+        }
     }
     std::cout.flush();
     return std::cout ? kExitOk : kExitFileError;
