@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "cli/safe_write.h"
+#include "cli/texts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,46 +22,15 @@ namespace zavro::cli {
 namespace {
 
 int FileError(const std::string& path, const std::string& reason) {
-    std::cerr << "zavro6ip-cli: " << path << ": " << reason << "\n";
+    // The file reading's own reason and the system's in the tool's language.
+    const std::string text = reason == "not a regular file" ? Tr(Text::NotRegularFile) : SystemReason(reason);
+    std::cerr << "zavro6ip-cli: " << path << ": " << text << "\n";
     return kExitFileError;
 }
 
 } // namespace
 
-void PrintUsage(std::ostream& out) {
-    out << "usage: zavro6ip-cli COMMAND [ARGS]\n"
-           "\n"
-           "  new [-o OUT]                          write the default configuration\n"
-           "  convert IN [-o OUT] [--key KEY | --key-file F]\n"
-           "                                        read IN as the configurator opens it and\n"
-           "                                        write its configuration text\n"
-           "  check IN [--key KEY | --key-file F] [-v] [--all] [--repair -o OUT] [--json]\n"
-           "                                        validate IN rule by rule\n"
-           "  list DIR [--json]                     the configurations of a work folder\n"
-           "  print IN [--key KEY | --key-file F] [-o OUT.pdf]\n"
-           "                                        the printed form of IN: a PDF (A4) to OUT,\n"
-           "                                        or its lines as text to standard output\n"
-           "  diff A B [--key-a KEY] [--key-b KEY] [--show-secrets] [--json]\n"
-           "                                        the items in which A and B differ, page by\n"
-           "                                        page; 0 equal, 1 different, 2 trouble\n"
-           "  diff A B --patch [-o P] [--key-a KEY] [--key-b KEY]\n"
-           "                                        the lines of B's configuration text that\n"
-           "                                        differ from A's: a patch for apply\n"
-           "  apply P TARGET... [--key KEY | --key-file F] [--dry-run] [-o OUT] [--json]\n"
-           "                                        read the patch P over each target, validate\n"
-           "                                        and write it in place (or to OUT with one\n"
-           "                                        target); 0 done, 1 invalid, 2 trouble\n"
-           "\n"
-           "  --help, --version\n"
-           "\n"
-           "Configuration text is written as Windows-1251 with CR LF line ends, to OUT or\n"
-           "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
-           "and needs its key; apply writes one only with -o. print writes a PDF to OUT\n"
-           "(\"-o -\": standard output) or, without -o, the form's lines as UTF-8 text to\n"
-           "standard output. diff writes UTF-8 and shows file keys, the IP/UDP key and\n"
-           "passwords as stars unless --show-secrets is given. --json writes the result\n"
-           "as one UTF-8 JSON object.\n";
-}
+void PrintUsage(std::ostream& out) { out << Tr(Text::Usage); }
 
 int UsageError(const std::string& problem) {
     std::cerr << "zavro6ip-cli: " << problem << "\n\n";
@@ -73,7 +43,7 @@ bool ParseInputOption(const std::vector<std::string>& args, std::size_t& i, Inpu
     const std::string& a = args[i];
     auto value = [&](const char* name, std::optional<std::string>& slot) {
         if (i + 1 >= args.size()) {
-            problem = std::string("option ") + name + " needs a value";
+            problem = Tr(Text::OptionNeedsValue, {name});
             return true;
         }
         slot = args[++i];
@@ -93,10 +63,10 @@ bool ParseInputOption(const std::vector<std::string>& args, std::size_t& i, Inpu
 }
 
 std::string CheckInputSpec(const InputSpec& input) {
-    if (input.path.empty()) return "no input file given";
-    if (input.key && input.keyFile) return "--key and --key-file exclude each other";
+    if (input.path.empty()) return Tr(Text::NoInputFile);
+    if (input.key && input.keyFile) return Tr(Text::KeyOptionsExclude);
     if (IsEncryptedFileName(input.path) && !input.key && !input.keyFile)
-        return "an encrypted file needs --key or --key-file";
+        return Tr(Text::EncryptedNeedsKey);
 
     return {};
 }
@@ -135,14 +105,14 @@ int OpenCrypto(const InputSpec& input, std::string& text, std::string& key) {
     }
     if (TrimCryptoText(typed).empty()) {
         SecureWipe(typed);
-        return UsageError("an encrypted file needs a key that is not empty");
+        return UsageError(Tr(Text::EncryptedNeedsNonEmptyKey));
     }
     std::optional<CryptoLoadResult> result = LoadCryptoFile(input.path, typed);
     SecureWipe(typed);
     if (!result) {
         std::string bytes;
         ReadFileBytes(input.path, bytes, error);
-        return FileError(input.path, error.empty() ? std::string("cannot be read") : error);
+        return FileError(input.path, error.empty() ? Tr(Text::CannotBeRead) : error);
     }
     if (result->code != kCryptoOk) {
         const CryptoMessage m = CryptoResultMessage(result->code);
@@ -182,7 +152,7 @@ bool ParseOutputOption(const std::vector<std::string>& args, std::size_t& i, std
                        std::string& problem) {
     const std::string& a = args[i];
     if (a == "-o" || a == "--output") {
-        if (i + 1 >= args.size()) problem = "option " + a + " needs a value";
+        if (i + 1 >= args.size()) problem = Tr(Text::OptionNeedsValue, {a});
         else out = args[++i];
         return true;
     }
@@ -201,7 +171,7 @@ int WriteBytes(const std::string& text, const std::string& outPath) {
     if (outPath.empty()) {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         std::cout.flush();
-        return std::cout ? kExitOk : FileError("standard output", "write failed");
+        return std::cout ? kExitOk : FileError(Tr(Text::StandardOutput), Tr(Text::WriteFailed));
     }
     SafeWriteBatch batch;
     if (!batch.Stage(outPath, text)) return kExitFileError;

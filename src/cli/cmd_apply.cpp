@@ -27,6 +27,7 @@
 #include "cli/json.h"
 #include "cli/report.h"
 #include "cli/safe_write.h"
+#include "cli/texts.h"
 #include "format/crypto_container.h"
 #include "format/file_list.h"
 #include "format/patch.h"
@@ -117,8 +118,7 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
     }
     if (options.dryRun) return outcome;
     if (options.out.empty() && IsEncryptedFileName(target)) {
-        std::cerr << "zavro6ip-cli: apply: " << target
-                  << ": an encrypted container is never written; give -o OUT\n";
+        std::cerr << "zavro6ip-cli: apply: " << Tr(Text::ContainerNeverWritten, {target}) << "\n";
         outcome.status = Outcome::Error;
         outcome.problem = "encrypted";
         return outcome;
@@ -159,19 +159,26 @@ void PrintOutcome(const std::string& target, const Outcome& outcome) {
     std::cout.flush();
 }
 
-void WriteOutcome(JsonWriter& json, const std::string& target, const Outcome& outcome, bool dryRun) {
+void WriteOutcome(JsonWriter& json, const std::string& target, const Outcome& outcome,
+                  bool dryRun) {
     json.BeginObject();
     json.Field("path", FileNameText(target));
     json.Field("status", StatusField(outcome));
     json.Key("problem");
-    if (outcome.problem) json.String(outcome.problem);
-    else json.Null();
+    if (outcome.problem)
+        json.String(outcome.problem);
+    else
+        json.Null();
     json.Key("failure");
-    if (outcome.failure) WriteFailure(json, *outcome.failure);
-    else json.Null();
+    if (outcome.failure)
+        WriteFailure(json, *outcome.failure);
+    else
+        json.Null();
     json.Key("output");
-    if (!outcome.output.empty()) json.String(FileNameText(outcome.output));
-    else json.Null();
+    if (!outcome.output.empty())
+        json.String(FileNameText(outcome.output));
+    else
+        json.Null();
     if (dryRun) {
         json.Key("differences");
         WriteDifferences(json, outcome.differences, false);
@@ -194,25 +201,24 @@ int CmdApply(const std::vector<std::string>& args) {
         } else if (a == "--json") {
             options.json = true;
         } else if (a.size() > 1 && a[0] == '-') {
-            return UsageError("apply: unknown option '" + a + "'");
+            return UsageError("apply: " + Tr(Text::UnknownOption, {a}));
         } else if (options.patch.empty()) {
             options.patch = a;
         } else {
             options.targets.push_back(a);
         }
     }
-    if (options.patch.empty()) return UsageError("apply: no patch given");
-    if (options.targets.empty()) return UsageError("apply: no target given");
+    if (options.patch.empty()) return UsageError("apply: " + Tr(Text::NoPatch));
+    if (options.targets.empty()) return UsageError("apply: " + Tr(Text::NoTarget));
     if (options.key.key && options.key.keyFile)
-        return UsageError("apply: --key and --key-file exclude each other");
+        return UsageError("apply: " + Tr(Text::KeyOptionsExclude));
     if (!options.out.empty() && options.targets.size() > 1)
-        return UsageError("apply: -o is used only with exactly one target");
-    if (options.out == "-")
-        return UsageError("apply: -o needs a file; standard output carries the results");
+        return UsageError("apply: " + Tr(Text::OutputOnlyWithOneTarget));
+    if (options.out == "-") return UsageError("apply: " + Tr(Text::OutputNotStandardOutput));
     for (const std::string& target : options.targets) {
-        if (target.empty()) return UsageError("apply: an empty target name");
+        if (target.empty()) return UsageError("apply: " + Tr(Text::EmptyTargetName));
         if (IsEncryptedFileName(target) && !options.key.key && !options.key.keyFile)
-            return UsageError("apply: " + target + ": an encrypted file needs --key or --key-file");
+            return UsageError("apply: " + target + ": " + Tr(Text::EncryptedNeedsKey));
     }
 
     // The patch first: a patch that cannot be read whole touches nothing.
@@ -221,8 +227,8 @@ int CmdApply(const std::vector<std::string>& args) {
     if (!ReadFileBytes(options.patch, patch, error)) return Trouble(options.patch + ": " + error);
     const std::optional<PatchLineProblem> bad = FindBadPatchLine(patch);
     if (bad) {
-        Trouble(options.patch + ":" + std::to_string(bad->number) +
-                ": not a command of the configuration: " + Cp1251ToUtf8(bad->text));
+        Trouble(Tr(Text::BadPatchLine,
+                   {options.patch, std::to_string(bad->number), Cp1251ToUtf8(bad->text)}));
         if (options.json) {
             JsonWriter json(std::cout);
             json.BeginObject();
@@ -270,8 +276,10 @@ int CmdApply(const std::vector<std::string>& args) {
             }
             if (outcome.status == Outcome::Error)
                 status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
-            if (json) WriteOutcome(*json, target, outcome, options.dryRun);
-            else PrintOutcome(target, outcome);
+            if (json)
+                WriteOutcome(*json, target, outcome, options.dryRun);
+            else
+                PrintOutcome(target, outcome);
         }
         pending.clear();
     };
@@ -286,7 +294,7 @@ int CmdApply(const std::vector<std::string>& args) {
         json.reset();
     }
     std::cout.flush();
-    return std::cout ? status : Trouble("cannot write to standard output");
+    return std::cout ? status : Trouble(Tr(Text::CannotWriteStandardOutput));
 }
 
 } // namespace zavro::cli

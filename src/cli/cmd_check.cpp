@@ -33,6 +33,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/report.h"
+#include "cli/texts.h"
 #include "validation/validation.h"
 
 namespace zavro::cli {
@@ -56,8 +57,8 @@ int CmdCheck(const std::vector<std::string>& args) {
             if (!problem.empty()) return UsageError(problem);
         } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size() || args[i + 1].empty())
-                return UsageError("check: option " + a + " needs a value");
-            if (outPath) return UsageError("check: more than one output file");
+                return UsageError("check: " + Tr(Text::OptionNeedsValue, {a}));
+            if (outPath) return UsageError("check: " + Tr(Text::MoreThanOneOutput));
             outPath = args[++i];
         } else if (a == "-v") {
             verbose = true;
@@ -68,20 +69,20 @@ int CmdCheck(const std::vector<std::string>& args) {
         } else if (a == "--json") {
             json = true;
         } else if (a.size() > 1 && a[0] == '-') {
-            return UsageError("check: unknown option '" + a + "'");
+            return UsageError("check: " + Tr(Text::UnknownOption, {a}));
         } else if (!input.path.empty()) {
-            return UsageError("check: more than one input file");
+            return UsageError("check: " + Tr(Text::MoreThanOneInput));
         } else {
             input.path = a;
         }
     }
     problem = CheckInputSpec(input);
     if (!problem.empty()) return UsageError("check: " + problem);
-    if (all && repair) return UsageError("check: --all and --repair exclude each other");
-    if (repair && !outPath) return UsageError("check: --repair needs -o OUT");
-    if (!repair && outPath) return UsageError("check: -o is used only with --repair");
+    if (all && repair) return UsageError("check: " + Tr(Text::AllAndRepairExclude));
+    if (repair && !outPath) return UsageError("check: " + Tr(Text::RepairNeedsOutput));
+    if (!repair && outPath) return UsageError("check: " + Tr(Text::OutputOnlyWithRepair));
     if (json && repair && *outPath == "-")
-        return UsageError("check: --json needs standard output; give --repair a file");
+        return UsageError("check: " + Tr(Text::JsonNeedsStandardOutput));
 
     T_Command_DEVICE device;
     if (const int status = OpenInput(input, device); status != kExitOk) return status;

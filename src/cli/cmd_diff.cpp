@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/report.h"
+#include "cli/texts.h"
 #include "format/crypto_container.h"
 #include "format/file_list.h"
 #include "format/patch.h"
@@ -36,7 +37,7 @@ bool ParseKeyOption(const std::vector<std::string>& args, std::size_t& i, InputS
     const std::string& arg = args[i];
     for (auto [name, spec] : {std::pair{std::string("--key-a"), &a}, std::pair{std::string("--key-b"), &b}}) {
         if (arg == name) {
-            if (i + 1 >= args.size()) problem = "option " + name + " needs a value";
+            if (i + 1 >= args.size()) problem = Tr(Text::OptionNeedsValue, {name});
             else spec->key = args[++i];
             return true;
         }
@@ -52,9 +53,9 @@ bool ParseKeyOption(const std::vector<std::string>& args, std::size_t& i, InputS
 // since 1 means "different".
 int OpenSide(const InputSpec& input, const char* option, T_Command_DEVICE& device) {
     if (IsEncryptedFileName(input.path)) {
-        if (!input.key) return Trouble(input.path + " is encrypted and needs " + option);
+        if (!input.key) return Trouble(Tr(Text::EncryptedNeedsOption, {input.path, option}));
         if (TrimCryptoText(Utf8ToCp1251(*input.key)).empty())
-            return Trouble(std::string(option) + " needs a key that is not empty");
+            return Trouble(Tr(Text::OptionNeedsNonEmptyKey, {option}));
     }
     const int status = OpenInput(input, device);
     return status == kExitFileError ? kExitTrouble : status;
@@ -89,17 +90,17 @@ int CmdDiff(const std::vector<std::string>& args) {
         }
         if (ParseOutputOption(args, i, out, problem)) {
             if (!problem.empty()) return Trouble(problem);
-            if (out.empty()) return Trouble("option -o needs a file");
+            if (out.empty()) return Trouble(Tr(Text::OutputNeedsFile));
             continue;
         }
-        if (args[i].size() > 1 && args[i][0] == '-') return Trouble("unknown option '" + args[i] + "'");
+        if (args[i].size() > 1 && args[i][0] == '-') return Trouble(Tr(Text::UnknownOption, {args[i]}));
         if (a.path.empty()) a.path = args[i];
         else if (b.path.empty()) b.path = args[i];
-        else return Trouble("more than two files");
+        else return Trouble(Tr(Text::MoreThanTwoFiles));
     }
-    if (b.path.empty()) return Trouble("two files are needed");
-    if (!out.empty() && !patch) return Trouble("-o is used only with --patch");
-    if (patch && json) return Trouble("--patch and --json exclude each other");
+    if (b.path.empty()) return Trouble(Tr(Text::TwoFilesNeeded));
+    if (!out.empty() && !patch) return Trouble(Tr(Text::OutputOnlyWithPatch));
+    if (patch && json) return Trouble(Tr(Text::PatchAndJsonExclude));
 
     T_Command_DEVICE deviceA;
     T_Command_DEVICE deviceB;
@@ -127,7 +128,7 @@ int CmdDiff(const std::vector<std::string>& args) {
         PrintDifferences(std::cout, differences, showSecrets);
     }
     std::cout.flush();
-    if (!std::cout) return Trouble("cannot write to standard output");
+    if (!std::cout) return Trouble(Tr(Text::CannotWriteStandardOutput));
     return differences.empty() ? kExitOk : kExitDifferent;
 }
 

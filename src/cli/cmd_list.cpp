@@ -12,6 +12,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/texts.h"
 #include "format/file_list.h"
 #include "model/cp1251.h"
 
@@ -25,11 +26,11 @@ int CmdList(const std::vector<std::string>& args) {
             json = true;
             continue;
         }
-        if (a.size() > 1 && a[0] == '-') return UsageError("list: unknown option '" + a + "'");
-        if (!folder.empty()) return UsageError("list: more than one folder");
+        if (a.size() > 1 && a[0] == '-') return UsageError("list: " + Tr(Text::UnknownOption, {a}));
+        if (!folder.empty()) return UsageError("list: " + Tr(Text::MoreThanOneFolder));
         folder = a;
     }
-    if (folder.empty()) return UsageError("list: no folder given");
+    if (folder.empty()) return UsageError("list: " + Tr(Text::NoFolder));
 
     T_Command_DEVICE probe;
     FileList list;

@@ -18,10 +18,14 @@ bool IsValidUtf8(std::string_view s) {
             ++i;
             continue;
         }
-        if ((c & 0xE0) == 0xC0) extra = 1, min = 0x80;
-        else if ((c & 0xF0) == 0xE0) extra = 2, min = 0x800;
-        else if ((c & 0xF8) == 0xF0) extra = 3, min = 0x10000;
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+            extra = 1, min = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, min = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, min = 0x10000;
+        else
+            return false;
         if (i + extra >= s.size()) return false;
         char32_t cp = c & (0x3F >> extra);
         for (std::size_t k = 1; k <= extra; ++k) {
@@ -47,7 +51,8 @@ JsonWriter::~JsonWriter() {
 
 void JsonWriter::NewLine() {
     out_ << '\n';
-    for (std::size_t i = 0; i < filled_.size(); ++i) out_ << "  ";
+    for (std::size_t i = 0; i < filled_.size(); ++i)
+        out_ << "  ";
 }
 
 void JsonWriter::BeforeValue() {
@@ -76,10 +81,18 @@ void JsonWriter::Close(char bracket) {
     if (filled_.empty()) done_ = true;
 }
 
-void JsonWriter::BeginObject() { Open('{'); }
-void JsonWriter::EndObject() { Close('}'); }
-void JsonWriter::BeginArray() { Open('['); }
-void JsonWriter::EndArray() { Close(']'); }
+void JsonWriter::BeginObject() {
+    Open('{');
+}
+void JsonWriter::EndObject() {
+    Close('}');
+}
+void JsonWriter::BeginArray() {
+    Open('[');
+}
+void JsonWriter::EndArray() {
+    Close(']');
+}
 
 void JsonWriter::Key(std::string_view key) {
     BeforeValue();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/texts.h"
 
 namespace zavro::cli {
 
@@ -38,7 +39,7 @@ const Command kCommands[] = {
 int main(int argc, char** argv) {
     using namespace zavro::cli;
     std::ios::sync_with_stdio(false);
-    if (argc < 2) return UsageError("no command given");
+    if (argc < 2) return UsageError(Tr(Text::NoCommand));
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(std::cout);
@@ -57,5 +58,5 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : kCommands)
         if (name == c.name) return c.run(args);
-    return UsageError("unknown command '" + name + "'");
+    return UsageError(Tr(Text::UnknownCommand, {name}));
 }

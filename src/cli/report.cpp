@@ -23,11 +23,15 @@ void WriteFailure(JsonWriter& json, const validation::FailureReport& report) {
     json.Field("recommendation", report.recommendation);
     json.Field("element", report.item.control);
     json.Key("row");
-    if (report.item.IsCell()) json.Number(report.item.row);
-    else json.Null();
+    if (report.item.IsCell())
+        json.Number(report.item.row);
+    else
+        json.Null();
     json.Key("column");
-    if (report.item.IsCell()) json.Number(report.item.column);
-    else json.Null();
+    if (report.item.IsCell())
+        json.Number(report.item.column);
+    else
+        json.Null();
     json.Field("offersDefault", report.offersDefault);
     json.EndObject();
 }
@@ -53,11 +57,15 @@ void WriteDifferences(JsonWriter& json, const std::vector<items::ItemDifference>
         json.Field("page", items::PageCaption(d.page));
         json.Field("item", d.label);
         json.Key("old");
-        if (shown) json.String(Cp1251ToUtf8(d.a));
-        else json.Null();
+        if (shown)
+            json.String(Cp1251ToUtf8(d.a));
+        else
+            json.Null();
         json.Key("new");
-        if (shown) json.String(Cp1251ToUtf8(d.b));
-        else json.Null();
+        if (shown)
+            json.String(Cp1251ToUtf8(d.b));
+        else
+            json.Null();
         json.Field("secret", d.secret);
         json.Field("text", items::DifferenceText(d, showSecrets));
         json.EndObject();

@@ -1,4 +1,5 @@
 #include "cli/safe_write.h"
+#include "cli/texts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,7 +38,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 // Flushes a folder's entries to the medium, so that a rename in it is there.
 bool SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     int result = ::fsync(fd);
     // A file system that keeps no folder data of its own has nothing to flush.
@@ -51,12 +53,15 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
     constexpr std::size_t kThreads = 32;
     std::atomic<std::size_t> next{0};
     auto run = [&] {
-        for (std::size_t i = next++; i < count; i = next++) work(i);
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
     };
     std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < std::min(kThreads, count); ++t) threads.emplace_back(run);
+    for (std::size_t t = 1; t < std::min(kThreads, count); ++t)
+        threads.emplace_back(run);
     run();
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
 }
 
 std::string FolderOf(const std::string& target) {
@@ -84,10 +89,11 @@ bool SafeWriteBatch::Stage(const std::string& path, const std::string& bytes) {
         Report(path, std::make_error_code(std::errc::is_a_directory).message());
         return false;
     }
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temp =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        Report(path, std::string("cannot create the file: ") + std::strerror(errno));
+        Report(path, Tr(Text::CannotCreateFile) + ": " + SystemReason(std::strerror(errno)));
         return false;
     }
     // A file replaced in place keeps its permissions; a new one gets those
@@ -101,7 +107,7 @@ bool SafeWriteBatch::Stage(const std::string& path, const std::string& bytes) {
         ::fchmod(fd, 0666 & ~mask);
     }
     if (!WriteAll(fd, bytes)) {
-        Report(path, std::string("write failed: ") + std::strerror(errno));
+        Report(path, Tr(Text::WriteFailed) + ": " + SystemReason(std::strerror(errno)));
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
@@ -127,14 +133,17 @@ std::vector<bool> SafeWriteBatch::Commit() {
         const bool closed = ::close(e.fd) == 0;
         const int closeErrno = errno;
         e.fd = -1;
-        if (synced && closed) flushed[i] = 1;
-        else problems[i] = std::string("write failed: ") + std::strerror(synced ? closeErrno : syncErrno);
+        if (synced && closed)
+            flushed[i] = 1;
+        else
+            problems[i] = Tr(Text::WriteFailed) + ": " +
+                          SystemReason(std::strerror(synced ? closeErrno : syncErrno));
     });
     ParallelFor(n, [&](std::size_t i) {
         Entry& e = staged_[i];
         if (!flushed[i]) return;
         if (::rename(e.temp.c_str(), e.target.c_str()) != 0) {
-            problems[i] = std::strerror(errno);
+            problems[i] = SystemReason(std::strerror(errno));
             return;
         }
         e.temp.clear();
@@ -152,7 +161,7 @@ std::vector<bool> SafeWriteBatch::Commit() {
         if (SyncFolder(folder)) continue;
         for (std::size_t i = 0; i < staged_.size(); ++i) {
             if (done[i] && FolderOf(staged_[i].target) == folder) {
-                Report(staged_[i].path, "the folder could not be flushed");
+                Report(staged_[i].path, Tr(Text::FolderNotFlushed));
                 done[i] = false;
             }
         }

@@ -51,14 +51,16 @@ std::optional<PatchLineProblem> FindBadPatchLine(std::string_view bytes) {
     // Lines end at CR LF, CR or LF, as the text buffer splits them.
     while (i < n) {
         std::size_t end = i;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
         const std::string_view line = bytes.substr(i, end - i);
         ++number;
         i = end;
         if (i < n && bytes[i] == '\r') ++i;
         if (i < n && bytes[i] == '\n') ++i;
 
-        if (line.find('\0') != std::string_view::npos) return PatchLineProblem{number, std::string(line)};
+        if (line.find('\0') != std::string_view::npos)
+            return PatchLineProblem{number, std::string(line)};
         if (ReadsAsNothing(line) || IsCommandLine(line, scratch)) continue;
         return PatchLineProblem{number, std::string(line)};
     }

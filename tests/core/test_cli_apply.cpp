@@ -78,7 +78,8 @@ TEST_F(Apply, PatchOfTwoConfigurationsTurnsTheFirstIntoTheSecond) {
         {"hand", "; site 12\nks1-site-key\noa-Hall\nlm3-2.90\nsn2-1.+79007654321\nga1-old,apn\n"},
     };
     const Change changes[] = {
-        {"GPRS server address", [](T_Command_DEVICE& d) { d.Set_GprsServer(1, 1, "010,000,000,001"); }},
+        {"GPRS server address",
+         [](T_Command_DEVICE& d) { d.Set_GprsServer(1, 1, "010,000,000,001"); }},
         {"APN", [](T_Command_DEVICE& d) { d.Set_GprsAPN(1, "m2m,operator,ru"); }},
         {"key added",
          [](T_Command_DEVICE& d) {
@@ -136,7 +137,8 @@ TEST_F(Apply, DryRunPrintsTheDifferencesAndLeavesEveryByte) {
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_EQ(fs::last_write_time(dir_ / "a.ini"), times);
     EXPECT_EQ(r.out.find("a.ini: изменено\n"), 0u) << r.out;
-    EXPECT_NE(r.out.find("  SIM-карта №1, APN-сервер: \"\" -> \"m2m\"\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  SIM-карта №1, APN-сервер: \"\" -> \"m2m\"\n"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("b.ini: ошибка\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Страница: Ключи\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("c.gsm: изменено\n"), std::string::npos) << r.out;
@@ -181,7 +183,8 @@ TEST_F(Apply, ABadPatchLineTouchesNothing) {
 
 TEST_F(Apply, ContainersAreWrittenOnlyToOut) {
     const std::string key = "k-2024";
-    const std::string header = Utf8ToCp1251("ЗАВРО КОРВАЛ IP/GPRS 8") + "\r\nSklad     0123456789AB";
+    const std::string header =
+        Utf8ToCp1251("ЗАВРО КОРВАЛ IP/GPRS 8") + "\r\nSklad     0123456789AB";
     const std::string container =
         header + testing_support::EncipherPayload(testing_support::MakePayload("oa-Y\r\n"), key);
     const fs::path cry = Write("site.cry", container);
@@ -221,7 +224,8 @@ TEST_F(Apply, UnchangedTargetsAreNotWritten) {
 // ---- --json, parsed back
 
 TEST_F(Apply, JsonOfEveryCommandParsesBack) {
-    Write("a.ini", SiteText([](T_Command_DEVICE& d) { d.Set_DeviceName(Utf8ToCp1251("Склад \"7\"")); }));
+    Write("a.ini",
+          SiteText([](T_Command_DEVICE& d) { d.Set_DeviceName(Utf8ToCp1251("Склад \"7\"")); }));
     Write("b.ini", SiteText([](T_Command_DEVICE& d) {
               d.Set_GprsAPN(1, "m2m");
               d.Set_GprsPassword(1, "secret");
@@ -268,12 +272,15 @@ TEST_F(Apply, JsonOfEveryCommandParsesBack) {
         }
     }
     EXPECT_TRUE(sawApn && sawPassword) << diff.out;
-    EXPECT_EQ(JsonReader::Parse(Run("diff a.ini b.ini --json --show-secrets").out)["differences"].Items().size(),
+    EXPECT_EQ(JsonReader::Parse(Run("diff a.ini b.ini --json --show-secrets").out)["differences"]
+                  .Items()
+                  .size(),
               d["differences"].Items().size());
 
     Run("diff a.ini b.ini --patch -o p.txt");
     fs::copy_file(dir_ / "a.ini", dir_ / "t.ini");
-    const Json dry = JsonReader::Parse(Run("apply p.txt t.ini bad.ini absent.ini --dry-run --json").out);
+    const Json dry =
+        JsonReader::Parse(Run("apply p.txt t.ini bad.ini absent.ini --dry-run --json").out);
     EXPECT_TRUE(dry["dryRun"].Bool());
     ASSERT_EQ(dry["targets"].Items().size(), 3u);
     EXPECT_EQ(dry["targets"][0]["status"].String(), "changed");

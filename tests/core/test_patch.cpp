@@ -38,23 +38,26 @@ TEST_P(PatchLines, FirstLineThatIsNoCommandIsNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PatchLines,
-    testing::Values(
-        LineCase{"Written", "sc-newcomm                                   \r\nlm3-6.0\r\n", 0},
-        LineCase{"Key", "ua12-!Ivan      .DCBA\r\n", 0},
-        LineCase{"VersionLine", "Korvant-Config GSM4 soft v.3.0\r\n", 0},
-        LineCase{"LfAndBlanks", "  st-30  \n\n   \nla3-Hall\n", 0},
-        LineCase{"CommentsCarryNothing", "; the new APN\r\nst-30 ; siren\r\n$\r\n", 0},
-        LineCase{"Empty", "", 0},
-        LineCase{"Word", "st-30\r\ngarbage\r\n", 2},
-        LineCase{"IndexOutOfRange", "la17-X\r\n", 1},
-        LineCase{"ValueNotNumber", "st-30\r\nsd-60\r\nst-123456\r\n", 3},
-        LineCase{"TwoCommandsOnALine", "st-30 sd-60\r\n", 1},
-        LineCase{"CommandWithoutValues", "fe\r\n", 1},
-        LineCase{"ListWithoutItsText", "su3-5,7\r\n", 1},
-        LineCase{"Tab", "st-30\r\n\t\r\n", 2},
-        LineCase{"CommentEndsAtDollar", "; note $ junk\r\n", 1},
-        LineCase{"Nul", std::string("st-30\r\nsd-6\0" "0\r\n", 12), 2},
-        LineCase{"Number", "12\r\n", 1}),
+    testing::Values(LineCase{"Written",
+                             "sc-newcomm                                   \r\nlm3-6.0\r\n", 0},
+                    LineCase{"Key", "ua12-!Ivan      .DCBA\r\n", 0},
+                    LineCase{"VersionLine", "Korvant-Config GSM4 soft v.3.0\r\n", 0},
+                    LineCase{"LfAndBlanks", "  st-30  \n\n   \nla3-Hall\n", 0},
+                    LineCase{"CommentsCarryNothing", "; the new APN\r\nst-30 ; siren\r\n$\r\n", 0},
+                    LineCase{"Empty", "", 0}, LineCase{"Word", "st-30\r\ngarbage\r\n", 2},
+                    LineCase{"IndexOutOfRange", "la17-X\r\n", 1},
+                    LineCase{"ValueNotNumber", "st-30\r\nsd-60\r\nst-123456\r\n", 3},
+                    LineCase{"TwoCommandsOnALine", "st-30 sd-60\r\n", 1},
+                    LineCase{"CommandWithoutValues", "fe\r\n", 1},
+                    LineCase{"ListWithoutItsText", "su3-5,7\r\n", 1},
+                    LineCase{"Tab", "st-30\r\n\t\r\n", 2},
+                    LineCase{"CommentEndsAtDollar", "; note $ junk\r\n", 1},
+                    LineCase{"Nul",
+                             std::string("st-30\r\nsd-6\0"
+                                         "0\r\n",
+                                         12),
+                             2},
+                    LineCase{"Number", "12\r\n", 1}),
     [](const testing::TestParamInfo<LineCase>& i) { return i.param.name; });
 
 // ---- A patch read over the configuration it was made from gives the other
@@ -157,7 +160,8 @@ TEST(ValidateUnattended, StopsAtTheFirstFailureOrTakesTheDefaults) {
     EXPECT_EQ(d.Get_SirenTime(), 5000);
 
     int defaults = 0;
-    EXPECT_FALSE(validation::ValidateUnattended(d, true, [&](const validation::FailureReport&) { ++defaults; }));
+    EXPECT_FALSE(validation::ValidateUnattended(
+        d, true, [&](const validation::FailureReport&) { ++defaults; }));
     EXPECT_EQ(defaults, 1);
     EXPECT_EQ(d.Get_SirenTime(), 90);
 }

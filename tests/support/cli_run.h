@@ -44,8 +44,8 @@ class CliTest : public testing::Test {
     // env (e.g. "LANG=ru_RU.UTF-8"), from the test's folder.
     CliResult Run(const std::string& args, const std::string& env = {}) {
         const std::string cmd = "cd '" + dir_.string() + "' && " + env + (env.empty() ? "" : " ") +
-                                std::string(ZAVRO_CLI) + " " + args + " >" + (dir_ / ".out").string() +
-                                " 2>" + (dir_ / ".err").string();
+                                std::string(ZAVRO_CLI) + " " + args + " >" +
+                                (dir_ / ".out").string() + " 2>" + (dir_ / ".err").string();
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / ".out"), Slurp(dir_ / ".err")};
     }

@@ -18,7 +18,8 @@ namespace zavro::testing_support {
 struct Json {
     using Array = std::vector<Json>;
     using Object = std::map<std::string, Json>;
-    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>>
+    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<Array>,
+                 std::shared_ptr<Object>>
         value;
 
     bool IsNull() const { return std::holds_alternative<std::nullptr_t>(value); }
@@ -54,7 +55,9 @@ class JsonReader {
         throw std::runtime_error("JSON: " + what + " at " + std::to_string(i_));
     }
     void Blanks() {
-        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t'))
+            ++i_;
     }
     char Peek() {
         Blanks();
@@ -76,7 +79,8 @@ class JsonReader {
         if (c == '{') {
             ++i_;
             auto object = std::make_shared<Json::Object>();
-            if (Peek() == '}') ++i_;
+            if (Peek() == '}')
+                ++i_;
             else {
                 for (;;) {
                     if (Peek() != '"') Fail("expected a key");
@@ -96,7 +100,8 @@ class JsonReader {
         } else if (c == '[') {
             ++i_;
             auto array = std::make_shared<Json::Array>();
-            if (Peek() == ']') ++i_;
+            if (Peek() == ']')
+                ++i_;
             else {
                 for (;;) {
                     array->push_back(Value());
@@ -120,7 +125,9 @@ class JsonReader {
         } else {
             const std::size_t start = i_;
             if (t_[i_] == '-') ++i_;
-            while (i_ < t_.size() && std::string_view("0123456789.eE+-").find(t_[i_]) != std::string_view::npos) ++i_;
+            while (i_ < t_.size() &&
+                   std::string_view("0123456789.eE+-").find(t_[i_]) != std::string_view::npos)
+                ++i_;
             if (i_ == start) Fail("unexpected character");
             v.value = std::stod(std::string(t_.substr(start, i_ - start)));
         }
@@ -129,13 +136,15 @@ class JsonReader {
 
     unsigned Hex4() {
         if (i_ + 4 > t_.size()) Fail("short \\u");
-        const unsigned v = static_cast<unsigned>(std::stoul(std::string(t_.substr(i_, 4)), nullptr, 16));
+        const unsigned v =
+            static_cast<unsigned>(std::stoul(std::string(t_.substr(i_, 4)), nullptr, 16));
         i_ += 4;
         return v;
     }
 
     static void Utf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80) out += static_cast<char>(cp);
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
         else if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));
