@@ -18,7 +18,9 @@
 // others are still written), 2 on trouble (a bad patch, a target that
 // cannot be read or written: reported, the others still done).
 #include <algorithm>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -261,15 +263,19 @@ int CmdApply(const std::vector<std::string>& args) {
     }
     // One target at a time: a thousand configurations never sit in memory
     // together. Results to be written wait in a batch of temporary files
-    // that is put in place at once; the lines of the targets are printed
-    // when their files are in place.
-    SafeWriteBatch batch;
-    std::vector<std::pair<std::string, Outcome>> pending;
-    auto report = [&] {
-        const std::vector<bool> written = batch.Commit();
+    // that is put in place at once, on a thread of its own while the next
+    // batch is made; the lines of the targets are printed, in order, when
+    // their files are in place.
+    struct Round {
+        SafeWriteBatch batch;
+        std::vector<std::pair<std::string, Outcome>> pending;
+    };
+    auto report = [&](Round& round, SafeWriteBatch::Result written) {
+        for (const std::string& line : written.reports)
+            std::cerr << line << "\n";
         std::size_t next = 0;
-        for (auto& [target, outcome] : pending) {
-            if (outcome.staged && !written[next++]) {
+        for (auto& [target, outcome] : round.pending) {
+            if (outcome.staged && !written.written[next++]) {
                 outcome.status = Outcome::Error;
                 outcome.problem = "unwritable";
                 outcome.output.clear();
@@ -281,13 +287,26 @@ int CmdApply(const std::vector<std::string>& args) {
             else
                 PrintOutcome(target, outcome);
         }
-        pending.clear();
+    };
+    auto current = std::make_unique<Round>();
+    std::unique_ptr<Round> committing;
+    std::future<SafeWriteBatch::Result> committed;
+    auto finishCommitting = [&] {
+        if (!committing) return;
+        report(*committing, committed.get());
+        committing.reset();
     };
     for (const std::string& target : options.targets) {
-        pending.emplace_back(target, ApplyTo(options, target, patch, batch));
-        if (batch.Staged() >= kWriteBatch) report();
+        current->pending.emplace_back(target, ApplyTo(options, target, patch, current->batch));
+        if (current->batch.Staged() < kWriteBatch) continue;
+        finishCommitting();
+        committing = std::move(current);
+        committed = std::async(std::launch::async,
+                               [round = committing.get()] { return round->batch.CommitQuietly(); });
+        current = std::make_unique<Round>();
     }
-    report();
+    finishCommitting();
+    report(*current, current->batch.CommitQuietly());
     if (json) {
         json->EndArray();
         json->EndObject();

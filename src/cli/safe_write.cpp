@@ -21,8 +21,12 @@ namespace zavro::cli {
 
 namespace {
 
+std::string ReportLine(const std::string& path, const std::string& reason) {
+    return "zavro6ip-cli: " + path + ": " + reason;
+}
+
 void Report(const std::string& path, const std::string& reason) {
-    std::cerr << "zavro6ip-cli: " << path << ": " << reason << "\n";
+    std::cerr << ReportLine(path, reason) << "\n";
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -86,7 +90,7 @@ bool SafeWriteBatch::Stage(const std::string& path, const std::string& bytes) {
         if (!ec) target = resolved;
     }
     if (fs::is_directory(target, ec)) {
-        Report(path, std::make_error_code(std::errc::is_a_directory).message());
+        Report(path, SystemReason(std::make_error_code(std::errc::is_a_directory).message()));
         return false;
     }
     std::string temp =
@@ -116,7 +120,7 @@ bool SafeWriteBatch::Stage(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-std::vector<bool> SafeWriteBatch::Commit() {
+SafeWriteBatch::Result SafeWriteBatch::CommitQuietly() {
     const std::size_t n = staged_.size();
     // vector<bool> packs its values, so the workers write to plain chars.
     std::vector<char> flushed(n, 0);
@@ -149,10 +153,13 @@ std::vector<bool> SafeWriteBatch::Commit() {
         e.temp.clear();
         renamed[i] = 1;
     });
-    std::vector<bool> done(n, false);
+    Result result;
+    std::vector<bool>& done = result.written;
+    done.assign(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         done[i] = renamed[i] != 0;
-        if (!problems[i].empty()) Report(staged_[i].path, problems[i]);
+        if (!problems[i].empty())
+            result.reports.push_back(ReportLine(staged_[i].path, problems[i]));
     }
     std::set<std::string> folders;
     for (std::size_t i = 0; i < staged_.size(); ++i)
@@ -161,7 +168,7 @@ std::vector<bool> SafeWriteBatch::Commit() {
         if (SyncFolder(folder)) continue;
         for (std::size_t i = 0; i < staged_.size(); ++i) {
             if (done[i] && FolderOf(staged_[i].target) == folder) {
-                Report(staged_[i].path, Tr(Text::FolderNotFlushed));
+                result.reports.push_back(ReportLine(staged_[i].path, Tr(Text::FolderNotFlushed)));
                 done[i] = false;
             }
         }
@@ -169,7 +176,14 @@ std::vector<bool> SafeWriteBatch::Commit() {
     for (Entry& e : staged_)
         if (!e.temp.empty()) ::unlink(e.temp.c_str());
     staged_.clear();
-    return done;
+    return result;
+}
+
+std::vector<bool> SafeWriteBatch::Commit() {
+    Result result = CommitQuietly();
+    for (const std::string& line : result.reports)
+        std::cerr << line << "\n";
+    return std::move(result.written);
 }
 
 } // namespace zavro::cli

@@ -27,8 +27,16 @@ class SafeWriteBatch {
     // writes one line naming path to standard error and returns false.
     bool Stage(const std::string& path, const std::string& bytes);
 
-    // Puts every staged file in place. The result holds, in staging order,
-    // whether each one is in place; a failure is reported on standard error.
+    // What a commit did: in staging order, whether each file is in place,
+    // and a line for each failure.
+    struct Result {
+        std::vector<bool> written;
+        std::vector<std::string> reports;
+    };
+    // Puts every staged file in place and prints nothing, so that it can run
+    // on a thread of its own while the next files are staged.
+    Result CommitQuietly();
+    // The same with the failures reported on standard error.
     std::vector<bool> Commit();
 
     std::size_t Staged() const { return staged_.size(); }
