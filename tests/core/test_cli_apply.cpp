@@ -221,6 +221,43 @@ TEST_F(Apply, UnchangedTargetsAreNotWritten) {
     EXPECT_EQ(fs::last_write_time(a), time);
 }
 
+TEST_F(Apply, AFileReplacedInPlaceKeepsItsLinkAndPermissions) {
+    const fs::path real = Write("real.ini", SiteText());
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.ini", dir_ / "link.ini");
+    Write("p.txt", "ga1-m2m\r\n");
+    const CliResult r = Run("apply p.txt link.ini");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
+    EXPECT_NE(Slurp(real).find("ga1-m2m "), std::string::npos);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // No temporary file is left behind.
+    EXPECT_TRUE(Snapshot().size() == 3u);
+}
+
+TEST_F(Apply, ManyTargetsAreWrittenInBatchesAndReportedInOrder) {
+    // More targets than one batch of the writer holds, one of them failing
+    // in the middle of a batch.
+    Write("p.txt", "ga1-m2m\r\n");
+    std::string targets;
+    std::string expected;
+    for (int n = 1; n <= 600; ++n) {
+        const std::string name = "s" + std::to_string(n) + ".ini";
+        Write(name, n == 300 ? "oa-no key\r\n" : "ks1-k\r\noa-" + std::to_string(n) + "\r\n");
+        targets += " " + name;
+        expected += name + (n == 300 ? ": ошибка\n" : ": изменено\n");
+        if (n == 300) expected += Run("check s300.ini").out;
+    }
+    const CliResult r = Run("apply p.txt" + targets);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(Slurp(dir_ / "s300.ini"), "oa-no key\r\n");
+    EXPECT_NE(Slurp(dir_ / "s600.ini").find("ga1-m2m "), std::string::npos);
+    EXPECT_NE(Slurp(dir_ / "s1.ini").find("oa-1 "), std::string::npos);
+    EXPECT_EQ(Snapshot().size(), 601u);
+}
+
 // ---- --json, parsed back
 
 TEST_F(Apply, JsonOfEveryCommandParsesBack) {
