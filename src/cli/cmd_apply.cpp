@@ -49,8 +49,9 @@ namespace {
 constexpr int kApplyInvalid = 1;
 constexpr int kApplyTrouble = 2;
 
-// The results of the targets in words: the line per target of the issue's
-// installers, and the field values of --json.
+// The result of a target in the line printed for it. These are results
+// about a configuration, so they are the configurator's Russian words
+// whatever the locale; --json gives the English field values instead.
 constexpr const char* kChanged = "изменено";
 constexpr const char* kUnchanged = "без изменений";
 constexpr const char* kFailed = "ошибка";
