@@ -1,6 +1,11 @@
 #include "cli/cli.h"
+#include "cli/safe_write.h"
+#include "cli/texts.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,40 +22,15 @@ namespace zavro::cli {
 namespace {
 
 int FileError(const std::string& path, const std::string& reason) {
-    std::cerr << "zavro6ip-cli: " << path << ": " << reason << "\n";
+    // The file reading's own reason and the system's in the tool's language.
+    const std::string text = reason == "not a regular file" ? Tr(Text::NotRegularFile) : SystemReason(reason);
+    std::cerr << "zavro6ip-cli: " << path << ": " << text << "\n";
     return kExitFileError;
 }
 
 } // namespace
 
-void PrintUsage(std::ostream& out) {
-    out << "usage: zavro6ip-cli COMMAND [ARGS]\n"
-           "\n"
-           "  new [-o OUT]                          write the default configuration\n"
-           "  convert IN [-o OUT] [--key KEY | --key-file F]\n"
-           "                                        read IN as the configurator opens it and\n"
-           "                                        write its configuration text\n"
-           "  check IN [--key KEY | --key-file F] [-v] [--all] [--repair -o OUT]\n"
-           "                                        validate IN rule by rule\n"
-           "  list DIR                              the configurations of a work folder\n"
-           "  print IN [--key KEY | --key-file F] [-o OUT.pdf]\n"
-           "                                        the printed form of IN: a PDF (A4) to OUT,\n"
-           "                                        or its lines as text to standard output\n"
-           "  diff A B [--key-a KEY] [--key-b KEY] [--show-secrets]\n"
-           "                                        the items in which A and B differ, page by\n"
-           "                                        page; 0 equal, 1 different, 2 trouble\n"
-           "  history [IDENT]                       the configurations kept by writes to the\n"
-           "                                        panels' disks, newest first (of panel IDENT)\n"
-           "\n"
-           "  --help, --version\n"
-           "\n"
-           "Configuration text is written as Windows-1251 with CR LF line ends, to OUT or\n"
-           "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
-           "and needs its key. print writes a PDF to OUT (\"-o -\": standard output) or,\n"
-           "without -o, the form's lines as UTF-8 text to standard output. diff writes\n"
-           "UTF-8 and shows file keys, the IP/UDP key and passwords as stars unless\n"
-           "--show-secrets is given.\n";
-}
+void PrintUsage(std::ostream& out) { out << Tr(Text::Usage); }
 
 int UsageError(const std::string& problem) {
     std::cerr << "zavro6ip-cli: " << problem << "\n\n";
@@ -63,7 +43,7 @@ bool ParseInputOption(const std::vector<std::string>& args, std::size_t& i, Inpu
     const std::string& a = args[i];
     auto value = [&](const char* name, std::optional<std::string>& slot) {
         if (i + 1 >= args.size()) {
-            problem = std::string("option ") + name + " needs a value";
+            problem = Tr(Text::OptionNeedsValue, {name});
             return true;
         }
         slot = args[++i];
@@ -83,10 +63,10 @@ bool ParseInputOption(const std::vector<std::string>& args, std::size_t& i, Inpu
 }
 
 std::string CheckInputSpec(const InputSpec& input) {
-    if (input.path.empty()) return "no input file given";
-    if (input.key && input.keyFile) return "--key and --key-file exclude each other";
+    if (input.path.empty()) return Tr(Text::NoInputFile);
+    if (input.key && input.keyFile) return Tr(Text::KeyOptionsExclude);
     if (IsEncryptedFileName(input.path) && !input.key && !input.keyFile)
-        return "an encrypted file needs --key or --key-file";
+        return Tr(Text::EncryptedNeedsKey);
 
     return {};
 }
@@ -125,14 +105,14 @@ int OpenCrypto(const InputSpec& input, std::string& text, std::string& key) {
     }
     if (TrimCryptoText(typed).empty()) {
         SecureWipe(typed);
-        return UsageError("an encrypted file needs a key that is not empty");
+        return UsageError(Tr(Text::EncryptedNeedsNonEmptyKey));
     }
     std::optional<CryptoLoadResult> result = LoadCryptoFile(input.path, typed);
     SecureWipe(typed);
     if (!result) {
         std::string bytes;
         ReadFileBytes(input.path, bytes, error);
-        return FileError(input.path, error.empty() ? std::string("cannot be read") : error);
+        return FileError(input.path, error.empty() ? Tr(Text::CannotBeRead) : error);
     }
     if (result->code != kCryptoOk) {
         const CryptoMessage m = CryptoResultMessage(result->code);
@@ -150,18 +130,19 @@ int OpenCrypto(const InputSpec& input, std::string& text, std::string& key) {
 
 } // namespace
 
+int LoadInput(const InputSpec& input, std::string& text, std::string& key) {
+    std::string error;
+    if (IsEncryptedFileName(input.path)) return OpenCrypto(input, text, key);
+    key.clear();
+    if (!LoadTextFile(input.path, text, error)) return FileError(input.path, error);
+    return kExitOk;
+}
+
 int OpenInput(const InputSpec& input, T_Command_DEVICE& device) {
     std::string text;
     std::string key;
-    std::string error;
-    if (IsEncryptedFileName(input.path)) {
-        if (const int status = OpenCrypto(input, text, key); status != kExitOk) return status;
-    } else if (!LoadTextFile(input.path, text, error)) {
-        return FileError(input.path, error);
-    }
-    device.SetDefaults();
-    ReadConfiguration(text, device);
-    ApplyFileKeyRule(device, key);
+    if (const int status = LoadInput(input, text, key); status != kExitOk) return status;
+    OpenConfiguration(text, key, device);
     SecureWipe(key);
     SecureWipe(text);
     return kExitOk;
@@ -171,7 +152,7 @@ bool ParseOutputOption(const std::vector<std::string>& args, std::size_t& i, std
                        std::string& problem) {
     const std::string& a = args[i];
     if (a == "-o" || a == "--output") {
-        if (i + 1 >= args.size()) problem = "option " + a + " needs a value";
+        if (i + 1 >= args.size()) problem = Tr(Text::OptionNeedsValue, {a});
         else out = args[++i];
         return true;
     }
@@ -190,34 +171,11 @@ int WriteBytes(const std::string& text, const std::string& outPath) {
     if (outPath.empty()) {
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
         std::cout.flush();
-        return std::cout ? kExitOk : FileError("standard output", "write failed");
+        return std::cout ? kExitOk : FileError(Tr(Text::StandardOutput), Tr(Text::WriteFailed));
     }
-    // The new text goes to a file beside the target, which then replaces
-    // the target in one rename: an existing file is never left half written.
-    namespace fs = std::filesystem;
-    const fs::path target(outPath);
-    fs::path temp = target;
-    temp += ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return FileError(outPath, "cannot create the file");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignore;
-            fs::remove(temp, ignore);
-            return FileError(outPath, "write failed");
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        return FileError(outPath, ec.message());
-    }
-    return kExitOk;
+    SafeWriteBatch batch;
+    if (!batch.Stage(outPath, text)) return kExitFileError;
+    return batch.Commit().front() ? kExitOk : kExitFileError;
 }
 
 } // namespace zavro::cli

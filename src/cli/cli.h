@@ -26,13 +26,20 @@ struct InputSpec {
     std::optional<std::string> keyFile; // from --key-file
 };
 
+// The text of an input as opening takes it: a text file through the text
+// buffer, an encrypted one deciphered with its key; key gets the key that
+// worked (empty for a text file). On failure writes a message to standard
+// error and returns the exit status; returns 0 on success.
+int LoadInput(const InputSpec& input, std::string& text, std::string& key);
+
 // Opens a configuration as the program opens one: defaults, reading, the
 // file-key rule. On failure writes a one-line message to standard error and
 // returns the exit status; returns 0 on success.
 int OpenInput(const InputSpec& input, T_Command_DEVICE& device);
 
 // Writes the configuration text to outPath, or to standard output when it
-// is empty. An existing file is replaced only by a complete new one.
+// is empty. An existing file is replaced only by a complete new one: a
+// temporary file beside it, flushed to the medium, renamed over it.
 // Returns 0, or 1 after a message on standard error.
 int WriteOutput(const T_Command_DEVICE& device, const std::string& outPath);
 // The same for any bytes.

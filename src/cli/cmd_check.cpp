@@ -1,6 +1,6 @@
 // The "check" command: validates a configuration the way a save does.
 //
-//   zavro6ip-cli check IN [--key KEY|--key-file F] [-v] [--all] [--repair -o OUT]
+//   zavro6ip-cli check IN [--key KEY|--key-file F] [-v] [--all] [--repair -o OUT] [--json]
 //
 // Without options the checks run in the save's order and stop at the first
 // failure, as if "Исправить" were answered. With --all every rule is
@@ -21,6 +21,8 @@
 // "Ошибок не найдено". With --repair -v each default put in is noted on
 // standard error as "По умолчанию: <caption>: <message>".
 //
+// With --json the result is one JSON object instead (see the README).
+//
 // Exit status: 0 valid (or repaired and written), 3 invalid, 2 usage,
 // 1 file error.
 #include <iostream>
@@ -29,65 +31,23 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/json.h"
+#include "cli/report.h"
+#include "cli/texts.h"
 #include "validation/validation.h"
 
 namespace zavro::cli {
 
 int CmdCheck(const std::vector<std::string>& args);
 
-namespace {
-
 namespace v = zavro::validation;
-
-void PrintReport(std::ostream& out, const v::FailureReport& report) {
-    out << "Страница: " << report.caption << '\n';
-    out << "Ошибка: " << report.message << '\n';
-    out << "Рекомендация: " << report.recommendation << '\n';
-    out << "Элемент: " << report.item.control;
-    if (report.item.IsCell())
-        out << ", строка " << report.item.row << ", столбец " << report.item.column;
-    out << '\n';
-}
-
-// Answers the reports without a window: "Исправить" to every failure, or,
-// when repairing, the default wherever it is offered. The "=" box of the
-// GPRS page is what that page would show for the configuration as it
-// stands.
-class BatchAnswerer final : public v::ValidationUi {
-  public:
-    BatchAnswerer(const T_Command_DEVICE& device, bool repair, bool verbose)
-        : device_(device), repair_(repair), verbose_(verbose) {}
-
-    v::Answer ShowFailure(const v::FailureReport& report) override {
-        if (repair_ && report.offersDefault) {
-            if (verbose_)
-                std::cerr << "По умолчанию: " << report.caption << ": " << report.message << '\n';
-            return v::Answer::Default;
-        }
-        last_ = report;
-        return v::Answer::Fix;
-    }
-    void GotoItem(const v::ItemRef&) override {}
-    void RedrawPage(const std::string&) override {}
-    bool GprsEqualChecked() override { return v::GprsServersEqual(device_); }
-    void ClearGprsEqual() override {}
-
-    const v::FailureReport& Last() const { return last_; }
-
-  private:
-    const T_Command_DEVICE& device_;
-    bool repair_;
-    bool verbose_;
-    v::FailureReport last_;
-};
-
-} // namespace
 
 int CmdCheck(const std::vector<std::string>& args) {
     InputSpec input;
     bool verbose = false;
     bool all = false;
     bool repair = false;
+    bool json = false;
     std::optional<std::string> outPath;
 
     std::string problem;
@@ -97,8 +57,8 @@ int CmdCheck(const std::vector<std::string>& args) {
             if (!problem.empty()) return UsageError(problem);
         } else if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size() || args[i + 1].empty())
-                return UsageError("check: option " + a + " needs a value");
-            if (outPath) return UsageError("check: more than one output file");
+                return UsageError("check: " + Tr(Text::OptionNeedsValue, {a}));
+            if (outPath) return UsageError("check: " + Tr(Text::MoreThanOneOutput));
             outPath = args[++i];
         } else if (a == "-v") {
             verbose = true;
@@ -106,47 +66,78 @@ int CmdCheck(const std::vector<std::string>& args) {
             all = true;
         } else if (a == "--repair") {
             repair = true;
+        } else if (a == "--json") {
+            json = true;
         } else if (a.size() > 1 && a[0] == '-') {
-            return UsageError("check: unknown option '" + a + "'");
+            return UsageError("check: " + Tr(Text::UnknownOption, {a}));
         } else if (!input.path.empty()) {
-            return UsageError("check: more than one input file");
+            return UsageError("check: " + Tr(Text::MoreThanOneInput));
         } else {
             input.path = a;
         }
     }
     problem = CheckInputSpec(input);
     if (!problem.empty()) return UsageError("check: " + problem);
-    if (all && repair) return UsageError("check: --all and --repair exclude each other");
-    if (repair && !outPath) return UsageError("check: --repair needs -o OUT");
-    if (!repair && outPath) return UsageError("check: -o is used only with --repair");
+    if (all && repair) return UsageError("check: " + Tr(Text::AllAndRepairExclude));
+    if (repair && !outPath) return UsageError("check: " + Tr(Text::RepairNeedsOutput));
+    if (!repair && outPath) return UsageError("check: " + Tr(Text::OutputOnlyWithRepair));
+    if (json && repair && *outPath == "-")
+        return UsageError("check: " + Tr(Text::JsonNeedsStandardOutput));
 
     T_Command_DEVICE device;
     if (const int status = OpenInput(input, device); status != kExitOk) return status;
 
+    std::vector<v::FailureReport> failures;
+    std::vector<v::FailureReport> defaults;
     if (all) {
-        const std::vector<v::FailureReport> failures = v::ListFailures(device);
-        for (std::size_t i = 0; i < failures.size(); ++i) {
-            if (i > 0) std::cout << '\n';
-            PrintReport(std::cout, failures[i]);
-        }
-        if (!failures.empty()) return kExitInvalid;
-        if (verbose) std::cout << "Ошибок не найдено\n";
-        return kExitOk;
+        failures = v::ListFailures(device);
+    } else {
+        std::optional<v::FailureReport> failure =
+            v::ValidateUnattended(device, repair, [&](const v::FailureReport& report) {
+                if (json) defaults.push_back(report);
+                else if (verbose)
+                    std::cerr << "По умолчанию: " << report.caption << ": " << report.message << '\n';
+            });
+        if (failure) failures.push_back(std::move(*failure));
     }
-
-    BatchAnswerer answerer(device, repair, verbose);
-    if (!v::Check_All(device, answerer)) {
-        PrintReport(std::cout, answerer.Last());
-        return kExitInvalid;
-    }
-    if (repair) {
+    // A repaired configuration that passes is written before anything is
+    // reported, so that a failed write is what the status tells.
+    if (repair && failures.empty()) {
         // "-" writes the repaired configuration to standard output.
-        if (int status = WriteOutput(device, *outPath == "-" ? std::string() : *outPath);
-            status != 0)
+        if (const int status = WriteOutput(device, *outPath == "-" ? std::string() : *outPath);
+            status != kExitOk)
             return status;
     }
-    if (verbose && !(repair && *outPath == "-")) std::cout << "Ошибок не найдено\n";
-    return kExitOk;
+
+    if (json) {
+        JsonWriter out(std::cout);
+        out.BeginObject();
+        out.Field("path", FileNameText(input.path));
+        out.Field("valid", failures.empty());
+        out.Key("failures");
+        out.BeginArray();
+        for (const v::FailureReport& f : failures) WriteFailure(out, f);
+        out.EndArray();
+        if (repair) {
+            out.Key("defaults");
+            out.BeginArray();
+            for (const v::FailureReport& f : defaults) WriteFailure(out, f);
+            out.EndArray();
+            out.Key("output");
+            if (failures.empty()) out.String(FileNameText(*outPath));
+            else out.Null();
+        }
+        out.EndObject();
+    } else {
+        for (std::size_t i = 0; i < failures.size(); ++i) {
+            if (i > 0) std::cout << '\n';
+            PrintFailure(std::cout, failures[i]);
+        }
+        if (failures.empty() && verbose && !(repair && *outPath == "-"))
+            std::cout << "Ошибок не найдено\n";
+    }
+    std::cout.flush();
+    return failures.empty() ? kExitOk : kExitInvalid;
 }
 
 } // namespace zavro::cli

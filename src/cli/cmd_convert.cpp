@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/texts.h"
 
 namespace zavro::cli {
 
@@ -13,7 +14,7 @@ int CmdNew(const std::vector<std::string>& args) {
             if (!problem.empty()) return UsageError(problem);
             continue;
         }
-        return UsageError("new: unexpected argument '" + args[i] + "'");
+        return UsageError("new: " + Tr(Text::UnexpectedArgument, {args[i]}));
     }
     T_Command_DEVICE device;
     device.SetDefaults();
@@ -30,8 +31,8 @@ int CmdConvert(const std::vector<std::string>& args) {
             continue;
         }
         if (args[i].size() > 1 && args[i][0] == '-')
-            return UsageError("convert: unknown option '" + args[i] + "'");
-        if (!input.path.empty()) return UsageError("convert: more than one input file");
+            return UsageError("convert: " + Tr(Text::UnknownOption, {args[i]}));
+        if (!input.path.empty()) return UsageError("convert: " + Tr(Text::MoreThanOneInput));
         input.path = args[i];
     }
     problem = CheckInputSpec(input);

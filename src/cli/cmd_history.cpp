@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/texts.h"
 #include "format/history.h"
 #include "model/cp1251.h"
 
@@ -19,8 +20,8 @@ namespace zavro::cli {
 int CmdHistory(const std::vector<std::string>& args) {
     std::string ident;
     for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') return UsageError("history: unknown option '" + a + "'");
-        if (!ident.empty()) return UsageError("history: more than one identifier");
+        if (a.size() > 1 && a[0] == '-') return UsageError("history: " + Tr(Text::UnknownOption, {a}));
+        if (!ident.empty()) return UsageError("history: " + Tr(Text::MoreThanOneIdent));
         ident = a;
     }
     for (const HistoryEntry& e : ListHistory(HistoryRoot(), ident)) {

@@ -16,6 +16,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/texts.h"
 
 #ifdef ZAVRO_CLI_PDF
 #include <QGuiApplication>
@@ -35,7 +36,7 @@ int CmdPrint(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (ParseOutputOption(args, i, out, problem)) {
             if (!problem.empty()) return UsageError(problem);
-            if (out.empty()) return UsageError("print: -o needs a file name");
+            if (out.empty()) return UsageError("print: " + Tr(Text::OutputNeedsFileName));
             toFile = true;
             continue;
         }
@@ -44,8 +45,8 @@ int CmdPrint(const std::vector<std::string>& args) {
             continue;
         }
         if (args[i].size() > 1 && args[i][0] == '-')
-            return UsageError("print: unknown option '" + args[i] + "'");
-        if (!input.path.empty()) return UsageError("print: more than one input file");
+            return UsageError("print: " + Tr(Text::UnknownOption, {args[i]}));
+        if (!input.path.empty()) return UsageError("print: " + Tr(Text::MoreThanOneInput));
         input.path = args[i];
     }
     problem = CheckInputSpec(input);
@@ -70,8 +71,8 @@ int CmdPrint(const std::vector<std::string>& args) {
         print::RenderFormPdf(device, title, print::ShortDateText(), print::DefaultPdfLayout(),
                              print::kPdfResolution, !toFile);
     if (!pdf.ok) {
-        std::cerr << "zavro6ip-cli: " << (toFile ? out : std::string("standard output"))
-                  << ": the form could not be drawn\n";
+        std::cerr << "zavro6ip-cli: " << (toFile ? out : Tr(Text::StandardOutput)) << ": "
+                  << Tr(Text::FormNotDrawn) << "\n";
         return kExitFileError;
     }
     if (!toFile) return WriteBytes(pdf.plainText, std::string());
@@ -79,7 +80,7 @@ int CmdPrint(const std::vector<std::string>& args) {
         std::string(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size())),
         out == "-" ? std::string() : out);
 #else
-    std::cerr << "zavro6ip-cli: print: this build of the tool has no Qt to draw the form\n";
+    std::cerr << "zavro6ip-cli: print: " << Tr(Text::NoQtToDraw) << "\n";
     return kExitFileError;
 #endif
 }

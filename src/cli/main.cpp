@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/texts.h"
 
 namespace zavro::cli {
 
@@ -12,6 +13,7 @@ int CmdCheck(const std::vector<std::string>& args);
 int CmdList(const std::vector<std::string>& args);
 int CmdDiff(const std::vector<std::string>& args);
 int CmdHistory(const std::vector<std::string>& args);
+int CmdApply(const std::vector<std::string>& args);
 
 namespace {
 
@@ -29,6 +31,7 @@ const Command kCommands[] = {
     {"print", CmdPrint},
     {"diff", CmdDiff},
     {"history", CmdHistory},
+    {"apply", CmdApply},
 };
 
 } // namespace
@@ -38,7 +41,7 @@ const Command kCommands[] = {
 int main(int argc, char** argv) {
     using namespace zavro::cli;
     std::ios::sync_with_stdio(false);
-    if (argc < 2) return UsageError("no command given");
+    if (argc < 2) return UsageError(Tr(Text::NoCommand));
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintUsage(std::cout);
@@ -57,5 +60,5 @@ int main(int argc, char** argv) {
     }
     for (const Command& c : kCommands)
         if (name == c.name) return c.run(args);
-    return UsageError("unknown command '" + name + "'");
+    return UsageError(Tr(Text::UnknownCommand, {name}));
 }

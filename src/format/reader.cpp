@@ -48,6 +48,10 @@ public:
     }
     // Returns the number of commands merged.
     int Run();
+    // Reads one command from the start of the text and nothing after it
+    // but line ends (blanks and a comment read as nothing): true when the
+    // command was taken.
+    bool TakeOnlyCommand();
 
 private:
     void Next(std::uint8_t mode) { pipe_.NextLexeme(mode, lex_); }
@@ -123,6 +127,26 @@ int Reader::Run() {
     if (fallback.empty()) fallback = "??????";
     if (device_.Get_Version().empty()) device_.Set_Version(fallback);
     return merged;
+}
+
+bool Reader::TakeOnlyCommand() {
+    Next(kNormalMode);
+    if (lex_.LexKind != LexWord) return false;
+    const int kind = KeywordKind(lex_.LexText);
+    if (kind == 0) return false;
+    const long long index = IndexOf(lex_.LexText, kind);
+    if (index < 0) return false;
+    cmd_.Kind = static_cast<std::uint8_t>(kind);
+    cmd_.Number = static_cast<std::int32_t>(index);
+    cmd_.Flag = 0;
+    cmd_.ResetToDefault();
+    if (!ReadValue1() || !ReadValue2()) return false;
+    Merge();
+    for (;;) {
+        Next(kNormalMode);
+        if (lex_.LexKind == LexEnd) return true;
+        if (lex_.LexKind != LexLineEnd) return false;
+    }
 }
 
 bool Reader::ReadValue1() {
@@ -329,6 +353,19 @@ long long IndexOf(const std::string& lowerText, int kind) {
 int ReadConfiguration(std::string_view text, T_Command_DEVICE& device) {
     Reader reader(text, device);
     return reader.Run();
+}
+
+bool IsCommandLine(std::string_view line, T_Command_DEVICE& scratch) {
+    std::string text(line);
+    text += "\r\n";
+    Reader reader(text, scratch);
+    return reader.TakeOnlyCommand();
+}
+
+void OpenConfiguration(std::string_view text, const std::string& key, T_Command_DEVICE& device) {
+    device.SetDefaults();
+    ReadConfiguration(text, device);
+    ApplyFileKeyRule(device, key);
 }
 
 void ApplyFileKeyRule(T_Command_DEVICE& device, const std::string& key) {

@@ -23,6 +23,17 @@ int KeywordKind(std::string& text);
 // Index test: the index that follows the keyword, or -1.
 long long IndexOf(const std::string& lowerText, int kind);
 
+// Whether a line (without its line end) holds exactly one command that the
+// reader takes: a keyword with a valid index whose values follow the
+// grammar, followed by nothing but blanks or a comment. The command is
+// merged into scratch, which serves only as the reader's target.
+bool IsCommandLine(std::string_view line, T_Command_DEVICE& scratch);
+
+// Opens a configuration text as the program opens a file: defaults, the
+// reading, the file-key rule with the key the file was deciphered with
+// (empty for a text file).
+void OpenConfiguration(std::string_view text, const std::string& key, T_Command_DEVICE& device);
+
 // The file-key rule applied after a file has been read with key (Windows-1251).
 void ApplyFileKeyRule(T_Command_DEVICE& device, const std::string& key);
 

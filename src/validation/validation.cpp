@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace zavro::validation {
@@ -617,6 +618,48 @@ std::vector<FailureReport> ListFailures(const Device& device) {
     for (Walk walk : kAllPages)
         walk(device, sink);
     return out;
+}
+
+namespace {
+
+// The answers of a save with nobody to ask: "Исправить" to every failure,
+// or the default wherever one is offered. The "=" box of the GPRS page is
+// what that page would show for the configuration as it stands.
+class UnattendedUi final : public ValidationUi {
+  public:
+    UnattendedUi(const Device& device, bool takeDefaults,
+                 const std::function<void(const FailureReport&)>& onDefault)
+        : device_(device), takeDefaults_(takeDefaults), onDefault_(onDefault) {}
+
+    Answer ShowFailure(const FailureReport& report) override {
+        if (takeDefaults_ && report.offersDefault) {
+            if (onDefault_) onDefault_(report);
+            return Answer::Default;
+        }
+        failure_ = report;
+        return Answer::Fix;
+    }
+    void GotoItem(const ItemRef&) override {}
+    void RedrawPage(const std::string&) override {}
+    bool GprsEqualChecked() override { return GprsServersEqual(device_); }
+    void ClearGprsEqual() override {}
+
+    std::optional<FailureReport>& Failure() { return failure_; }
+
+  private:
+    const Device& device_;
+    bool takeDefaults_;
+    const std::function<void(const FailureReport&)>& onDefault_;
+    std::optional<FailureReport> failure_;
+};
+
+} // namespace
+
+std::optional<FailureReport> ValidateUnattended(Device& device, bool takeDefaults,
+                                                const std::function<void(const FailureReport&)>& onDefault) {
+    UnattendedUi ui(device, takeDefaults, onDefault);
+    if (Check_All(device, ui)) return std::nullopt;
+    return std::move(ui.Failure());
 }
 
 bool GprsServersEqual(const Device& d) {

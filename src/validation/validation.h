@@ -13,6 +13,8 @@
 // (captions, messages, recommendations) are UTF-8.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,15 @@ bool Check_Common(T_Command_DEVICE& device, ValidationUi& ui);
 // it is). The rules that depend on a switch (GPRS on, Ethernet mode) run
 // only when the switch is on, as in Check_All.
 std::vector<FailureReport> ListFailures(const T_Command_DEVICE& device);
+
+// Validation as a save runs it, with nobody to ask: Check_All answered
+// "Исправить" at the first failure, or, with takeDefaults, the default
+// wherever a rule offers it (onDefault, when given, hears of each). Returns
+// the failure that stopped it, or nothing when every rule passed (the
+// configuration may then hold the defaults put in).
+std::optional<FailureReport> ValidateUnattended(
+    T_Command_DEVICE& device, bool takeDefaults = false,
+    const std::function<void(const FailureReport&)>& onDefault = {});
 
 // The state the GPRS page gives its "=" box when it shows this
 // configuration: ticked when servers 1..3 of SIM card 1 and SIM card 2 have

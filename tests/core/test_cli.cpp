@@ -9,50 +9,16 @@
 #include <gtest/gtest.h>
 
 #include "model/cp1251.h"
+#include "support/cli_run.h"
 #include "support/container_builder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class Cli : public testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zavro-cli-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    Result Run(const std::string& args) {
-        const std::string cmd = std::string(ZAVRO_CLI) + " " + args + " >" + (dir_ / "out").string() +
-                                " 2>" + (dir_ / "err").string();
-        const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
-    }
-
-    fs::path Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-        return dir_ / name;
-    }
-
-    fs::path dir_;
-};
+using zavro::testing_support::Slurp;
+using Result = zavro::testing_support::CliResult;
+using Cli = zavro::testing_support::CliTest;
 
 TEST_F(Cli, NewWritesTheDefaultConfiguration) {
     const Result r = Run("new");
