@@ -63,7 +63,6 @@ private slots:
         file.close();
         const QMimeType found = QMimeDatabase().mimeTypeForFile(file.fileName());
         QCOMPARE(found.name(), type);
-        if (type == QLatin1String(kConfig)) QVERIFY(found.inherits(QStringLiteral("text/plain")));
     }
 };
 

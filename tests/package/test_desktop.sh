@@ -19,7 +19,8 @@ cp "$APP/zavro6ip-mime.xml" "$work/mime/packages/zavro6ip.xml"
 out="$(XDG_DATA_DIRS="$work" update-mime-database "$work/mime" 2>&1)" || fail "update-mime-database: $out"
 [ -z "$out" ] || fail "update-mime-database: $out"
 
-registered="$(grep -oP '<mime-type type="\K[^"]+' "$APP/zavro6ip-mime.xml" | sort | tr '\n' ';')"
+# The package's own types (the XML also adds a pattern to text/plain).
+registered="$(grep -oP '<mime-type type="\K[^"]+' "$APP/zavro6ip-mime.xml" | grep -vx 'text/plain' | sort | tr '\n' ';')"
 offered="$(grep -oP '^MimeType=\K.*' "$APP/zavro6ip.desktop" | tr ';' '\n' | sed '/^$/d' | sort | tr '\n' ';')"
 [ "$registered" = "$offered" ] || fail "the entry opens $offered, the package registers $registered"
 grep -q '^Exec=zavro6ip %f$' "$APP/zavro6ip.desktop" || fail "the entry does not pass the file (%f)"
