@@ -14,6 +14,7 @@
 #include "dialogs/dialog_config.h"
 #include "dialogs/logical_disks.h"
 #include "dialogs/select_path_tree.h"
+#include "ui/document_ops.h"
 #include "ui/mainwindow.h"
 #include "widgets/glyphs.h"
 #include "widgets/messages/error_message.h"
@@ -85,6 +86,19 @@ private slots:
         QStringList faults;
         for (const QString& f : layout_faults::Faults(x.f))
             if (!f.contains(QLatin1String("Tab_"))) faults << f;  // pages: above, one by one
+        QVERIFY2(faults.isEmpty(), Report(faults).constData());
+        const QStringList blurred = BlurredGlyphs(x.f);
+        QVERIFY2(blurred.isEmpty(), Report(blurred).constData());
+    }
+
+    // List mode: the list of the work folder and its three buttons in the
+    // pages' place.
+    void listMode() {
+        pages_test::PageWindow x;
+        x.f->Documents()->EnterListMode();
+        QVERIFY(x.f->ListFileConfig->isVisible());
+        QVERIFY(x.f->B_OpenDirectly->isVisible());
+        const QStringList faults = layout_faults::Faults(x.f);
         QVERIFY2(faults.isEmpty(), Report(faults).constData());
         const QStringList blurred = BlurredGlyphs(x.f);
         QVERIFY2(blurred.isEmpty(), Report(blurred).constData());
