@@ -7,9 +7,6 @@
 #include <QIcon>
 #include <QTimer>
 
-#include <string>
-#include <vector>
-
 #include "app/program.h"
 #include "widgets/language.h"
 
@@ -19,11 +16,10 @@ int main(int argc, char* argv[]) {
     zavro::ui::InstallRussian();
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zavro6ip")));
 
-    std::vector<std::string> arguments;
-    const QStringList all = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
-
-    const zavro::app::AssembledProgram assembled = zavro::app::AssembleProgram(arguments);
+    // QApplication has removed its own options from argc and argv; what is
+    // left are the program's, kept as the bytes they came as.
+    const zavro::app::AssembledProgram assembled =
+        zavro::app::AssembleProgram(zavro::app::ProgramArguments(argc, argv));
     zavro::ui::TFormMain& form = *assembled.program->FormMain;
     if (qEnvironmentVariableIsSet("ZAVRO6IP_STARTUP_BENCHMARK"))
         QObject::connect(&form, &zavro::ui::TFormMain::firstShown, &app,

@@ -8,6 +8,13 @@
 
 namespace zavro::app {
 
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] != nullptr) arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
 AssembledProgram AssembleProgram(const std::vector<std::string>& arguments) {
     AssembledProgram assembled;
     assembled.program = ui::StartProgram(arguments, ui::AllPages());

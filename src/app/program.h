@@ -24,6 +24,13 @@ struct AssembledProgram {
     keyreader::TKeyReader* reader = nullptr;   // owned by the main window
 };
 
+// The program's arguments after its own name, as the bytes the system gave
+// them (argv after QApplication has taken its own options out). A file
+// manager passes a file's name as the file system holds it, which need not
+// be UTF-8 (a name written by another system on the panel's disk), and the
+// start file must open under exactly that name.
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
+
 // Starts the program on its arguments (after its own name). The window is
 // not shown yet.
 AssembledProgram AssembleProgram(const std::vector<std::string>& arguments);

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <QtMath>
+
 #include <algorithm>
+#include <cmath>
 
 #include "widgets/look.h"
 #include "widgets/resources.h"
@@ -65,11 +68,16 @@ QRect Edges(int left, int top, int right, int bottom) {
 
 QImage BuildGlyph(QSize buttonSize, int tag, GlyphLayout layout, const QFont& font,
                   const QColor& textColor, const ImageList& images, const QColor& box,
-                  const QString& caption) {
+                  const QString& caption, qreal devicePixelRatio) {
     const int W = std::max(buttonSize.width() - 6, 1);
     const int H = std::max(buttonSize.height() - 6, 1);
-    QImage glyph(W, H, QImage::Format_ARGB32);
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QImage glyph(QSize(qCeil(W * ratio), qCeil(H * ratio)), QImage::Format_ARGB32);
+    glyph.setDevicePixelRatio(ratio);
     QPainter p(&glyph);
+    // The pictures are small bitmaps: enlarged smoothly at a fractional ratio,
+    // pixel for pixel at a whole one.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
     int w = 0;
     if (tag >= 1 && tag <= images.Count()) {
         const QImage& picture = images.pictures[static_cast<std::size_t>(tag - 1)];
@@ -118,15 +126,15 @@ QImage BuildGlyph(QSize buttonSize, int tag, GlyphLayout layout, const QFont& fo
 void PaintButtonGlyph(BitBtn* button, const ImageList& images, const QColor& box,
                       const QString& caption) {
     if (button == nullptr) return;
-    const QImage glyph =
-        BuildGlyph(button->size(), button->Tag(), button->Layout(), button->font(),
-                   button->palette().color(QPalette::ButtonText), images, box, caption);
+    const QImage glyph = BuildGlyph(button->size(), button->Tag(), button->Layout(),
+                                    button->font(), button->palette().color(QPalette::ButtonText),
+                                    images, box, caption, button->devicePixelRatioF());
     QWidget* parent = button->parentWidget();
     const bool locked = parent != nullptr && parent->updatesEnabled();
     if (locked) parent->setUpdatesEnabled(false);
     button->setText(QString());
     button->setIcon(QIcon(QPixmap::fromImage(glyph)));
-    button->setIconSize(glyph.size());
+    button->setIconSize(glyph.deviceIndependentSize().toSize());
     if (locked) parent->setUpdatesEnabled(true);
 }
 

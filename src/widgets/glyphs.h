@@ -75,9 +75,13 @@ void PaintButtonNormal(BitBtn* button, const ImageList& images, const QString& c
 void PaintFormButtons(QWidget* window, const ImageList& images, const CaptionTable& captions);
 
 // The glyph bitmap itself, as PaintButtonGlyph builds it for a button of the
-// given size, tag, layout and font.
+// given size, tag, layout and font. The layout is worked out in the button's
+// own (device-independent) pixels; the bitmap holds devicePixelRatio device
+// pixels for each of them and carries that ratio, so that on a high-density
+// screen the text is drawn at the screen's resolution instead of being
+// enlarged from a small bitmap.
 QImage BuildGlyph(QSize buttonSize, int tag, GlyphLayout layout, const QFont& font,
                   const QColor& textColor, const ImageList& images, const QColor& box,
-                  const QString& caption);
+                  const QString& caption, qreal devicePixelRatio = 1.0);
 
 } // namespace zavro::ui
