@@ -56,8 +56,9 @@ TEST(CliTexts, BothUsagesNameTheSameCommandsAndOptions) {
         return lines;
     };
     EXPECT_EQ(synopsis(en), synopsis(ru));
-    EXPECT_EQ(synopsis(en).size(), 9u); // 7 commands, diff --patch, --help
-    for (const char* command : {"new", "convert", "check", "list", "print", "diff", "apply"})
+    EXPECT_EQ(synopsis(en).size(), 10u); // 8 commands, diff --patch, --help
+    for (const char* command :
+         {"new", "convert", "check", "list", "print", "diff", "apply", "history"})
         EXPECT_NE(en.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     for (const char* option :
          {"--key", "--key-file", "--key-a", "--key-b", "--show-secrets", "--patch", "--json",
