@@ -22,11 +22,12 @@ std::unique_ptr<TProgram> StartWithPages(const QString& file) {
 // The question, answered with one of its buttons as a user tabbing to it would.
 ModalScript::Step Answer(QMessageBox::StandardButton button, QString* text = nullptr) {
     return [button, text](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
+        auto* box = qobject_cast<TFormSaveQuestion*>(w);
         QVERIFY2(box != nullptr, "the question was expected");
-        if (text != nullptr) *text = box->text();
-        QAbstractButton* b = box->button(button);
-        QVERIFY(b != nullptr);
+        if (text != nullptr) *text = box->StaticTextMessage->text();
+        QAbstractButton* b = button == QMessageBox::Save      ? box->BitBtnSave
+                             : button == QMessageBox::Discard ? box->BitBtnDiscard
+                                                              : box->BitBtnCancel;
         Push(b);
     };
 }
@@ -52,7 +53,7 @@ private slots:
         auto program = StartWithPages(file);
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        QTest::qWait(600); // the caption's mark is looked at twice a second
+        QTest::qWait(600); // nothing marks the caption while the user does nothing
         QCOMPARE(f.windowTitle(), MainCaption(file));
         ModalScript script; // no window may come
         QVERIFY(f.close());
