@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
@@ -113,6 +114,15 @@ void TChangeTracker::Record() {
 
 void TChangeTracker::EditCommitted(QLineEdit* edit) {
     if (!edit->isModified()) return;
+    // The edit's own undo ends here: what it held is a committed change now,
+    // which the history takes back. (A masked edit's exit handler puts its
+    // text in anew, which ends it too.)
+    if (edit->inputMask().isEmpty()) {
+        const QSignalBlocker quiet(edit);
+        const int cursor = edit->cursorPosition();
+        edit->setText(edit->text());
+        edit->setCursorPosition(cursor);
+    }
     edit->setModified(false);
     Report(edit);
 }
@@ -210,7 +220,7 @@ bool TChangeTracker::KeyPress(QWidget* target, QKeyEvent* key) {
     QWidget* focus = QApplication::focusWidget();
     if (auto* edit = qobject_cast<QLineEdit*>(focus); edit != nullptr && !edit->isReadOnly()) {
         // The edit's own typing, not yet committed, goes first.
-        if (undo && edit->isModified() && edit->isUndoAvailable()) return false;
+        if (undo && edit->isUndoAvailable()) return false;
         if (redo && edit->isRedoAvailable()) {
             if (key->matches(QKeySequence::Redo)) return false;
             edit->redo();

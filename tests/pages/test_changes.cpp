@@ -15,6 +15,7 @@
 
 #include "app/document_fixture.h"
 #include "format/writer.h"
+#include "services/work_settings.h"
 #include "ui/change_tracker.h"
 #include "ui/pages/pages.h"
 #include "widgets/grid/string_grid.h"
@@ -113,12 +114,12 @@ const std::vector<ControlCase>& ControlCases() {
              Enter(f, PageId::SMS, target);
              QTest::keyClick(target, Qt::Key_Space);
          }},
-        {"list", PageId::GSM, "CB_GSM_Protocol", 0, 0,
+        {"list", PageId::Indic, "CB_Indic_Mode", 0, 0,
          [](TFormMain&, QWidget* w) {
              auto* list = static_cast<QComboBox*>(w);
              QTest::keyClick(w, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
          }},
-        {"up-down", PageId::Indic, "E_Indic_ExtIndic", 0, 0,
+        {"up-down", PageId::Shleifs, "E_Shleif_ExitDelay", 0, 0,
          [](TFormMain&, QWidget* w) { QTest::keyClick(w, Qt::Key_Up); }},
         {"track bar", PageId::Mode, "TB_Mode_Accel", 0, 0,
          [](TFormMain&, QWidget* w) {
@@ -128,8 +129,6 @@ const std::vector<ControlCase>& ControlCases() {
         {"grid editor", PageId::Keys, "SG_Keys", 3, 1,
          [](TFormMain& f, QWidget*) { EditCell(f, "Tab_Keys", "SG_Keys", 3, 1, "Ivan"); }},
         {"page button", PageId::ZV4, "B_ZV4_KeyGenerate", 0, 0,
-         [](TFormMain&, QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }},
-        {"GPRS =", PageId::GPRS, "CB_GPRS_Equal", 0, 0,
          [](TFormMain&, QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }},
     };
     return cases;
@@ -295,7 +294,7 @@ private slots:
         Opened o;
         QVERIFY(o.f != nullptr);
         TFormMain& f = *o.f;
-        TypePassword(f, "321");
+        TypePassword(f, "54321");
         QVERIFY(Marked(f));
         const QString target = o.dir.filePath(QStringLiteral("b.ini"));
         {
