@@ -587,19 +587,26 @@ void TFormMain::OpenStartFile() {
 
 // ---- Buttons -----------------------------------------------------------------------------
 
+// Each command first records what the user changed last (an edit left for
+// the button), so that it works on the configuration as recorded.
 void TFormMain::B_OpenClick() {
+    changes_->Flush();
     if (OnOpen) OnOpen();
 }
 void TFormMain::B_PrintClick() {
+    changes_->Flush();
     if (OnPrint) OnPrint();
 }
 void TFormMain::B_SaveToDeviceClick() {
+    changes_->Flush();
     if (OnSaveToDevice) OnSaveToDevice();
 }
 void TFormMain::B_SaveClick() {
+    changes_->Flush();
     if (OnSave) OnSave();
 }
 void TFormMain::B_DefaultClick() {
+    changes_->Flush();
     if (OnDefault) OnDefault();
 }
 

@@ -225,6 +225,29 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("12"));
     }
 
+    void typingNotYetCommittedIsAskedAboutOnClose() {
+        Opened o;
+        QVERIFY(o.f != nullptr);
+        TFormMain& f = *o.f;
+        TypePassword(f, "13579", false); // the edit still has the focus
+        QVERIFY(!Marked(f));
+        QString question;
+        {
+            ModalScript script;
+            script.Then([&question](QWidget* w) {
+                auto* dlg = qobject_cast<TFormSaveQuestion*>(w);
+                QVERIFY2(dlg != nullptr, "the save question was expected");
+                question = dlg->StaticTextMessage->text();
+                Press(dlg, Qt::Key_Escape); // "Отмена"
+            });
+            QVERIFY(!f.close());
+            QVERIFY(Finish(script));
+        }
+        QCOMPARE(question, QStringLiteral("Сохранить изменения в конфигурации?"));
+        QVERIFY(Marked(f));
+        QCOMPARE(f.WorkDevice()->Get_SmsPassword(), std::string("13579"));
+    }
+
     void aHundredStepsAreUndone() {
         Opened o;
         QVERIFY(o.f != nullptr);

@@ -32,13 +32,14 @@ ModalScript::Step Answer(QMessageBox::StandardButton button, QString* text = nul
     };
 }
 
-// Types a new password on the "Общие" page, as a user would.
+// Types a new password on the "Общие" page and leaves the edit, as a user would.
 void ChangePassword(TFormMain& f) {
     auto* edit = f.findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
     QVERIFY(edit != nullptr);
     f.GotoItem(f.Tab(PageId::Common), edit);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, "54321");
+    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 } // namespace
