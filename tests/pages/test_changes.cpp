@@ -374,6 +374,23 @@ private slots:
         Push(f.B_CancelOpenList);
         QCOMPARE(f.windowTitle(), MainCaption(o.file + QStringLiteral("*")));
 
+        // "Выбрать файл "в ручную"" asks before its dialog; "Отмена" comes
+        // back to the edited configuration under its own caption.
+        Push(f.B_Open);
+        {
+            ModalScript script;
+            script.Then([](QWidget* w) {
+                auto* dlg = qobject_cast<TFormSaveQuestion*>(w);
+                QVERIFY2(dlg != nullptr, "the save question was expected");
+                Push(dlg->BitBtnCancel);
+            });
+            Push(f.B_OpenDirectly);
+            QVERIFY(Finish(script));
+        }
+        QVERIFY(!f.ListFileConfig->isVisible() && f.PagesParam->isVisible());
+        QCOMPARE(f.windowTitle(), MainCaption(o.file + QStringLiteral("*")));
+        QCOMPARE(Text(f), edited);
+
         // Closing asks too.
         {
             ModalScript script;
