@@ -758,7 +758,11 @@ void TDocuments::GotoItem(const validation::ItemRef& item) {
     form_.GotoItem(item.page, item.control, item.row, item.column);
 }
 
-void TDocuments::RedrawPage(const std::string& page) { form_.RedrawPage(page); }
+void TDocuments::RedrawPage(const std::string& page) {
+    form_.RedrawPage(page);
+    // A default put back by validation is a change of that page.
+    if (QWidget* tab = form_.PagesParam->findChild<QWidget*>(QString::fromStdString(page))) form_.Event_Change(tab);
+}
 
 namespace {
 QCheckBox* GprsEqualBox(const TFormMain& form) {
