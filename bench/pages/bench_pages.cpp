@@ -1,16 +1,20 @@
 // Redraw_All followed by UnLoad_All of a full configuration (250 keys with
 // names and codes, every phone and server set) in the main window with
 // every registered page, and the same for each page alone, to find the
-// page that costs most.
+// page that costs most; and what tracking the user's changes costs: one
+// change recorded (UnLoad of every page and the comparison of the texts)
+// and one undo (every page redrawn), with 250 keys filled.
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "model/cp1251.h"
 #include "model/device.h"
+#include "ui/change_tracker.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/pages.h"
 
@@ -109,4 +113,45 @@ void BM_PageRedrawUnLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PageRedrawUnLoad)->DenseRange(0, kEditorPageCount - 1)->Unit(benchmark::kMicrosecond);
 
+// One change of the password edit, as the user leaving it reports it, recorded.
+void BM_RecordChange(benchmark::State& state) {
+    Program& p = Window();
+    FillFull(*p.form->WorkDevice());
+    p.form->Redraw_All();
+    TChangeTracker& changes = *p.form->Changes();
+    changes.Start();
+    auto* edit = p.form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(QString::number(10000 + (n++ % 2)));
+        state.ResumeTiming();
+        changes.Report(edit);
+        changes.Flush();
+    }
+    if (changes.History().UndoSteps() == 0) state.SkipWithError("nothing was recorded");
+}
+BENCHMARK(BM_RecordChange)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// One undo: the configuration put back and every page redrawn.
+void BM_Undo(benchmark::State& state) {
+    Program& p = Window();
+    FillFull(*p.form->WorkDevice());
+    p.form->Redraw_All();
+    TChangeTracker& changes = *p.form->Changes();
+    changes.Start();
+    auto* edit = p.form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
+    edit->setText(QStringLiteral("54321"));
+    changes.Report(edit);
+    changes.Flush();
+    for (auto _ : state) {
+        if (!changes.Undo()) state.SkipWithError("nothing to undo");
+        state.PauseTiming();
+        changes.Redo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
 } // namespace
+

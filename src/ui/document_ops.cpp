@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QPainter>
@@ -33,6 +32,7 @@
 #include "widgets/messages/set_key_config.h"
 #include "widgets/language.h"
 #include "widgets/look.h"
+#include "ui/change_tracker.h"
 #include "ui/mainwindow.h"
 #include "ui/panel_write.h"
 
@@ -207,18 +207,18 @@ TDocuments::TDocuments(TFormMain& form)
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { ListFileConfigDblClick(); });
     list->installEventFilter(this);
     connect(form_.TimerTestListConfig, &QTimer::timeout, this, &TDocuments::TimerTestListConfigTimer);
-    // The mark of changes in the caption follows the pages twice a second
-    // (the comparison of two configuration texts takes well under a
-    // millisecond); in list mode the caption is the list's.
-    changesTimer_ = new QTimer(this);
-    changesTimer_->setInterval(500);
-    connect(changesTimer_, &QTimer::timeout, this, [this] {
-        if (form_.isVisible() && !form_.ListFileConfig->isVisible()) UpdateCaption();
-    });
-    changesTimer_->start();
+    // The mark of changes in the caption follows every change, undo and redo.
+    TChangeTracker* changes = form_.Changes();
+    changes->OnChanged = [this] { UpdateCaption(); };
+    changes->OnDocument = [this](int document) { ShowLabel(document); };
 }
 
-TDocuments::~TDocuments() = default;
+TDocuments::~TDocuments() {
+    if (TChangeTracker* changes = form_.Changes()) {
+        changes->OnChanged = nullptr;
+        changes->OnDocument = nullptr;
+    }
+}
 
 TProgram& TDocuments::Program() const { return *form_.Program(); }
 T_Command_DEVICE& TDocuments::Work() const { return *form_.WorkDevice(); }
@@ -240,41 +240,52 @@ void TDocuments::ShowDone(const QString& explanation) {
 
 void TDocuments::SetCaption(const QString& fileName) {
     captionFile_ = fileName;
-    MarkUnchanged();
+    labels_ = {{0, CurrentLabel()}};
+    form_.Changes()->Start();
 }
 
 // ---- Unsaved changes ------------------------------------------------------------------------------
 
-bool TDocuments::HasChanges() const { return form_.UnloadedText() != unchangedText_; }
+bool TDocuments::HasChanges() const { return form_.Changes()->Changed(); }
 
-void TDocuments::MarkUnchanged() {
-    unchangedText_ = form_.UnloadedText();
-    UpdateCaption();
-}
+void TDocuments::MarkUnchanged() { form_.Changes()->MarkUnchanged(); }
 
 void TDocuments::UpdateCaption() {
-    const bool changed = form_.isVisible() && HasChanges();
+    if (listCaptionShown_) return; // the list's caption names its folder
+    const bool changed = form_.Changes()->History().Changed();
     form_.setWindowTitle(MainCaption(changed ? captionFile_ + QStringLiteral("*") : captionFile_));
+}
+
+TDocuments::DocumentLabel TDocuments::CurrentLabel() const {
+    return {captionFile_, kind_, form_.StaticTextStatus->text(), readOnly_};
+}
+
+void TDocuments::ShowLabel(int document) {
+    const auto it = labels_.find(document);
+    if (it == labels_.end()) return;
+    const DocumentLabel& label = it->second;
+    captionFile_ = label.caption;
+    kind_ = label.kind;
+    readOnly_ = label.readOnly;
+    // As the status line was when the document was shown; the armed
+    // panel's message is not repeated.
+    SetTextColor(form_.StaticTextStatus, readOnly_ ? Red() : Green());
+    form_.StaticTextStatus->setText(label.status);
+    form_.B_SaveToDevice->setEnabled(!readOnly_);
+    form_.B_SaveToDevice->setVisible(!readOnly_ && !form_.ListFileConfig->isVisible());
 }
 
 bool TDocuments::AskToSaveChanges() {
     if (!HasChanges()) return true;
-    QMessageBox box(QMessageBox::Question, form_.windowTitle(),
-                    QStringLiteral("Сохранить изменения в конфигурации?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &form_);
-    box.setObjectName(QStringLiteral("SaveChangesQuestion"));
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save:
+    TFormSaveQuestion& dlg = *Program().FormSaveQuestion;
+    dlg.SetQuestion(QStringLiteral("Сохранить изменения в конфигурации?"), captionFile_);
+    switch (dlg.ShowModal()) {
+    case mrOk:
         // The normal save with its validation; a failed or cancelled save
         // leaves the changes, and the caller does not go on.
         B_SaveClick();
         return !HasChanges();
-    case QMessageBox::Discard:
+    case mrNo:
         return true;
     default:
         return false;
@@ -389,9 +400,13 @@ void TDocuments::Opened(const std::string& path) {
 }
 
 void TDocuments::B_OpenClick() {
+    // The list asks only when a file of it is about to be opened.
+    if (ParamWork.ListModeOpenSave) {
+        EnterListMode();
+        return;
+    }
     if (!AskToSaveChanges()) return;
-    if (ParamWork.ListModeOpenSave) EnterListMode();
-    else OpenFileDirectly();
+    OpenFileDirectly();
 }
 
 bool TDocuments::OpenFileDirectly(const QString& folder) {
@@ -502,9 +517,8 @@ void TDocuments::OpenFileList() {
 void TDocuments::EnterListMode() {
     OpenFileList();
     // The caption names the folder listed until list mode is left.
-    captionBeforeList_ = form_.windowTitle();
     listCaptionShown_ = true;
-    SetCaption(ShownPath(list_.Folder()));
+    form_.setWindowTitle(MainCaption(ShownPath(list_.Folder())));
     form_.ButtonVisible(false);
     QTreeWidget* view = form_.ListFileConfig;
     view->show();
@@ -571,6 +585,8 @@ void TDocuments::ListFileConfigDblClick() {
     if (selected < 0) return;
     const FileListRow row = list_.Rows()[static_cast<std::size_t>(selected)];
     const std::string file = JoinPath(list_.Folder(), row.fileName);
+    // The file is about to take the place of the configuration edited.
+    if (!AskToSaveChanges()) return;
     T_Command_DEVICE& work = Work();
     QTreeWidget* view = form_.ListFileConfig;
     if (row.icon == kListIconCrypto) {
@@ -595,6 +611,7 @@ void TDocuments::ListFileConfigDblClick() {
 void TDocuments::B_OpenDirectlyClick() {
     form_.ListFileConfig->hide();
     form_.ButtonVisible(true);
+    if (!AskToSaveChanges()) return;
     OpenFileDirectly();
 }
 
@@ -602,7 +619,7 @@ bool TDocuments::eventFilter(QObject* watched, QEvent* event) {
     // Leaving list mode in any way gives the caption back.
     if (watched == form_.ListFileConfig && event->type() == QEvent::Hide && listCaptionShown_) {
         listCaptionShown_ = false;
-        form_.setWindowTitle(captionBeforeList_);
+        UpdateCaption();
     }
     if (watched == form_.ListFileConfig && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -693,7 +710,11 @@ void TDocuments::B_DefaultClick() {
     Program().FormDialogSetKeyConfig->ClearKey();
     form_.Redraw_All();
     FormatStaticTextStatus(std::string(), kStatusDefaults, QString(), QString());
-    SetCaption(QString());
+    // A change that undo takes back: the defaults are a document of their
+    // own in the history, unchanged as they are put in place.
+    captionFile_.clear();
+    labels_[form_.Changes()->RecordDocument()] = CurrentLabel();
+    UpdateCaption();
     form_.PagesParam->show();
 }
 
@@ -715,7 +736,11 @@ void TDocuments::GotoItem(const validation::ItemRef& item) {
     form_.GotoItem(item.page, item.control, item.row, item.column);
 }
 
-void TDocuments::RedrawPage(const std::string& page) { form_.RedrawPage(page); }
+void TDocuments::RedrawPage(const std::string& page) {
+    form_.RedrawPage(page);
+    // A default put back by validation is a change of that page.
+    if (QWidget* tab = form_.PagesParam->findChild<QWidget*>(QString::fromStdString(page))) form_.Event_Change(tab);
+}
 
 namespace {
 QCheckBox* GprsEqualBox(const TFormMain& form) {

@@ -6,6 +6,7 @@
 // The main window owns one TDocuments; its buttons and list call in here.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -136,15 +137,14 @@ public:
 
     // ---- Unsaved changes ----
     // Whether the configuration differs from what was last opened, saved or
-    // written to the panel's disk: the text UnLoad_All would leave, compared
-    // with the one kept then.
+    // written to the panel's disk (the history of changes tells).
     bool HasChanges() const;
-    // Asks "Сохранить изменения в конфигурации?" when there are changes.
-    // True when the caller may go on: nothing changed, the changes were
-    // saved, or the user chose not to save them.
+    // Asks "Сохранить изменения в конфигурации?" in the program's own
+    // window when there are changes. True when the caller may go on: nothing
+    // changed, the changes were saved, or the user chose not to save them.
     bool AskToSaveChanges();
-    // Keeps the current text as the unchanged one and shows the caption
-    // without the mark of changes.
+    // The configuration as it is now is the unchanged one (saved or written
+    // to the panel); the history is kept.
     void MarkUnchanged();
     int StatusKindShown() const { return kind_; }
 
@@ -171,9 +171,22 @@ private:
     void ShowOpenError();
     // Writes the configuration's lines; reports a failure. True when written.
     bool WriteConfigurationFile(const std::string& path);
+    // The caption names an opened file (or none): a new history begins.
     void SetCaption(const QString& fileName);
-    // The caption of the file shown, with "*" while there are changes.
+    // The caption of the file shown, with "*" while there are changes
+    // (list mode shows the folder listed instead).
     void UpdateCaption();
+    // What the window shows of a document (the configuration as opened, or
+    // the defaults put in its place): caption, status line, read-only state.
+    struct DocumentLabel {
+        QString caption;
+        int kind = kStatusDefaults;
+        QString status;
+        bool readOnly = false;
+    };
+    DocumentLabel CurrentLabel() const;
+    // Shows the label of a document an undo or redo has brought back.
+    void ShowLabel(int document);
     void RepaintPages();
     void FillRow(QTreeWidgetItem* item, const FileListRow& row);
     void FillList();
@@ -193,13 +206,11 @@ private:
     QFileDialog* saveDialog_ = nullptr;
     QString saveInitialFolder_;
     QString lastOpenedFolder_;
-    QString captionBeforeList_;
     bool listCaptionShown_ = false;
     bool readOnly_ = false;
     int kind_ = kStatusDefaults;
-    std::string unchangedText_; // the configuration as last opened or saved
     QString captionFile_;
-    QTimer* changesTimer_ = nullptr;
+    std::map<int, DocumentLabel> labels_; // per document of the history
 };
 
 } // namespace zavro::ui

@@ -36,6 +36,7 @@
 #include "widgets/messages/error_message.h"
 #include "widgets/messages/ok_message.h"
 #include "widgets/messages/set_key_config.h"
+#include "ui/change_tracker.h"
 #include "ui/document_ops.h"
 #include "widgets/grid/grid_editors.h"
 #include "widgets/hints.h"
@@ -200,6 +201,7 @@ TProgram::~TProgram() {
     FormSelectPathTree.reset();
     FormDialogSetKeyConfig.reset();
     DialogConfig.reset();
+    FormSaveQuestion.reset();
     FormOkMessage.reset();
     FormErrorMessage.reset();
     FormLogicalDisks.reset();
@@ -217,6 +219,7 @@ std::unique_ptr<TProgram> StartProgram(const std::vector<std::string>& arguments
     program->FormLogicalDisks = std::make_unique<TFormLogicalDisks>();
     program->FormErrorMessage = std::make_unique<TFormErrorMessage>();
     program->FormOkMessage = std::make_unique<TFormOkMessage>();
+    program->FormSaveQuestion = std::make_unique<TFormSaveQuestion>();
     program->DialogConfig = std::make_unique<TDialogConfig>(ParamWork);
     program->FormDialogSetKeyConfig = std::make_unique<TFormDialogSetKeyConfig>();
     program->FormSelectPathTree = std::make_unique<TFormSelectPathTree>();
@@ -408,7 +411,8 @@ void TFormMain::FormCreate() {
         StaticTextStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    // 5. The Create steps.
+    // 5. The Create steps; the controls they bind report the user's changes.
+    changes_ = new TChangeTracker(*this);
     CreatePages();
     StaticTextStatus->raise();
 
@@ -500,6 +504,18 @@ void TFormMain::CreatePages() {
 }
 
 void TFormMain::FormDestroy() {
+    // Nothing is recorded any more. An edit or grid editor that has the
+    // focus is left now, while its page still exists: its handlers run on a
+    // whole page, and no widget of the window has the focus when the pages
+    // go before their widgets.
+    changes_->Stop();
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w != nullptr; w = w->parentWidget()) {
+        if (w == this) {
+            focus->clearFocus();
+            break;
+        }
+    }
     // The document operations go first: they watch the list's keys, and the
     // list still sends events while the window's children are destroyed,
     // when this window no longer exists. The key reader (a child of this
@@ -571,19 +587,26 @@ void TFormMain::OpenStartFile() {
 
 // ---- Buttons -----------------------------------------------------------------------------
 
+// Each command first records what the user changed last (an edit left for
+// the button), so that it works on the configuration as recorded.
 void TFormMain::B_OpenClick() {
+    changes_->Flush();
     if (OnOpen) OnOpen();
 }
 void TFormMain::B_PrintClick() {
+    changes_->Flush();
     if (OnPrint) OnPrint();
 }
 void TFormMain::B_SaveToDeviceClick() {
+    changes_->Flush();
     if (OnSaveToDevice) OnSaveToDevice();
 }
 void TFormMain::B_SaveClick() {
+    changes_->Flush();
     if (OnSave) OnSave();
 }
 void TFormMain::B_DefaultClick() {
+    changes_->Flush();
     if (OnDefault) OnDefault();
 }
 
@@ -693,6 +716,8 @@ void TFormMain::Event_ButtonExit(QWidget* button) {
     PaintButtonNormal(b, ImagesMain(), CaptionText(CaptionsMain(), std::abs(b->Tag())));
 }
 
+void TFormMain::Event_Change(QWidget* control, int row, int column) { changes_->Report(control, row, column); }
+
 void TFormMain::Event_ButtonEnterKEY(QWidget* button) {
     last_[static_cast<std::size_t>(PageId::Keys)] = button;
     Event_ButtonEnter(button);
@@ -711,6 +736,7 @@ void TFormMain::BindControl(QWidget* control, std::optional<PageId> page, bool p
     control->setProperty(kPageProperty, page ? static_cast<int>(*page) : -1);
     control->setProperty(kPasswordProperty, password);
     control->installEventFilter(this);
+    if (page) changes_->Watch(control);
     // Bound once: the property above keeps BindPage from binding it again.
     if (auto* ud = qobject_cast<TUpDown*>(control))
         connect(ud, &TUpDown::pressedDown, this, [this, ud] { Event_UpDownMouseDown(ud); });
@@ -857,15 +883,6 @@ void TFormMain::UnLoad_All() {
     if (work == nullptr) return;
     for (PageId id : kUnLoadOrder)
         if (EditorPage* page = pages_.Page(id)) page->UnLoad(*work);
-}
-
-std::string TFormMain::UnloadedText() const {
-    const T_Command_DEVICE* work = WorkDevice();
-    if (work == nullptr) return {};
-    T_Command_DEVICE copy = *work;
-    for (PageId id : kUnLoadOrder)
-        if (EditorPage* page = pages_.Page(id)) page->UnLoad(copy);
-    return ConfigurationText(copy);
 }
 
 void TFormMain::RedrawPage(PageId id) {

@@ -43,8 +43,10 @@ namespace zavro::ui {
 
 class TFormErrorMessage;
 class TFormOkMessage;
+class TFormSaveQuestion;
 class TFormDialogSetKeyConfig;
 class TDocuments;
+class TChangeTracker;
 class HintManager;
 class TUpDown;
 class RowLayout;
@@ -124,6 +126,7 @@ struct TProgram {
     std::unique_ptr<TFormLogicalDisks> FormLogicalDisks;
     std::unique_ptr<TFormErrorMessage> FormErrorMessage;
     std::unique_ptr<TFormOkMessage> FormOkMessage;
+    std::unique_ptr<TFormSaveQuestion> FormSaveQuestion;
     std::unique_ptr<TDialogConfig> DialogConfig;
     std::unique_ptr<TFormDialogSetKeyConfig> FormDialogSetKeyConfig;
     std::unique_ptr<TFormSelectPathTree> FormSelectPathTree;
@@ -193,6 +196,8 @@ public:
     QLabel* StaticTextStatus;
     // Opening and saving; made when the program is attached.
     TDocuments* Documents() const { return documents_; }
+    // The changes the user makes, with undo and redo.
+    TChangeTracker* Changes() const { return changes_; }
 
     bool HideKeyCodes = true;
 
@@ -254,6 +259,10 @@ public:
     void Event_ButtonExit(QWidget* button);
     void Event_ButtonEnterKEY(QWidget* button);
     void Event_ButtonEnterZV4(QWidget* button);
+    // A change the user committed at a control of a page, in a grid at a
+    // cell, that the window does not see by itself (a page's own lists and
+    // operations): the window records it once the event is handled.
+    void Event_Change(QWidget* control, int row = 0, int column = 0);
 
     // Binding of a page's controls to the conventions. Create steps may bind
     // controls themselves (a key or password edit with password = true);
@@ -283,9 +292,6 @@ public:
 
     void Redraw_All();
     void UnLoad_All();
-    // The configuration text UnLoad_All would leave, made from a copy of
-    // the working configuration, which stays as it is.
-    std::string UnloadedText() const;
     // One page from the configuration (validation after putting a default back).
     void RedrawPage(PageId page);
     bool RedrawPage(const std::string& pageName);
@@ -335,6 +341,7 @@ private:
     int exposeWaits_ = 0;
     std::unique_ptr<TDialogConfig> ownDialogConfig_;
     TDocuments* documents_ = nullptr;
+    TChangeTracker* changes_ = nullptr;
 };
 
 } // namespace zavro::ui

@@ -15,7 +15,7 @@
 namespace zavro::ui {
 
 // Modal results of the program's windows.
-enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4 };
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrRetry = 4, mrNo = 7 };
 
 enum class GlyphLayout { Left, Top };
 

@@ -33,6 +33,11 @@ const CaptionTable& CaptionsOkMessage() {
     return t;
 }
 
+const CaptionTable& CaptionsSaveQuestion() {
+    static const CaptionTable t = {"Отмена", "Не сохранять", "Сохранить"};
+    return t;
+}
+
 const CaptionTable& CaptionsSetKeyConfig() {
     static const CaptionTable t = {"Отказаться", "Применить"};
     return t;
@@ -84,6 +89,12 @@ const ImageList& ImagesErrorMessage() {
 
 const ImageList& ImagesOkMessage() {
     static const ImageList l = LoadImageList(Images({"dlg_cancel.png", "dlg_continue.png"}));
+    return l;
+}
+
+const ImageList& ImagesSaveQuestion() {
+    static const ImageList l =
+        LoadImageList(Images({"dlg_cancel.png", "dlg_continue.png", "dlg_ok.png"}));
     return l;
 }
 

@@ -12,6 +12,7 @@ void InitUiResources();
 const CaptionTable& CaptionsMain();           // main window, tags 1..14
 const CaptionTable& CaptionsErrorMessage();   // error window
 const CaptionTable& CaptionsOkMessage();      // confirmation window
+const CaptionTable& CaptionsSaveQuestion();   // the question before changes are left
 const CaptionTable& CaptionsSetKeyConfig();   // key window
 const CaptionTable& CaptionsSelectPathTree(); // folder chooser
 const CaptionTable& CaptionsLogicalDisks();   // device-disk chooser
@@ -22,6 +23,7 @@ const CaptionTable& CaptionsPanelWrite();     // the panel write window
 const ImageList& ImagesMain();           // 10 pictures of 90 x 32
 const ImageList& ImagesErrorMessage();   // 3 pictures of 24 x 22
 const ImageList& ImagesOkMessage();      // 2 pictures of 24 x 22
+const ImageList& ImagesSaveQuestion();   // 3 pictures of 24 x 22
 const ImageList& ImagesSetKeyConfig();   // 2 pictures of 24 x 22
 const ImageList& ImagesSelectPathTree(); // 2 pictures of 24 x 22
 const ImageList& ImagesLogicalDisks();   // 2 pictures of 24 x 22

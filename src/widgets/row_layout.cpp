@@ -48,6 +48,7 @@ void TUpDown::Step(int direction) {
         if (ok) position_ = std::clamp(typed, min_, max_);
     }
     SetPosition(position_ + (direction > 0 ? 1 : -1));
+    emit stepped();
 }
 
 void TUpDown::paintEvent(QPaintEvent*) {

@@ -47,6 +47,9 @@ signals:
     // A mouse press on the spinner (the main window focuses the associate).
     void pressedDown();
     void positionChanged(int position);
+    // The user stepped the number (a press on an arrow, its repeat, or the
+    // Up and Down keys in the associate); never the program's SetPosition.
+    void stepped();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -22,22 +22,24 @@ std::unique_ptr<TProgram> StartWithPages(const QString& file) {
 // The question, answered with one of its buttons as a user tabbing to it would.
 ModalScript::Step Answer(QMessageBox::StandardButton button, QString* text = nullptr) {
     return [button, text](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
+        auto* box = qobject_cast<TFormSaveQuestion*>(w);
         QVERIFY2(box != nullptr, "the question was expected");
-        if (text != nullptr) *text = box->text();
-        QAbstractButton* b = box->button(button);
-        QVERIFY(b != nullptr);
+        if (text != nullptr) *text = box->StaticTextMessage->text();
+        QAbstractButton* b = button == QMessageBox::Save      ? box->BitBtnSave
+                             : button == QMessageBox::Discard ? box->BitBtnDiscard
+                                                              : box->BitBtnCancel;
         Push(b);
     };
 }
 
-// Types a new password on the "Общие" page, as a user would.
+// Types a new password on the "Общие" page and leaves the edit, as a user would.
 void ChangePassword(TFormMain& f) {
     auto* edit = f.findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
     QVERIFY(edit != nullptr);
     f.GotoItem(f.Tab(PageId::Common), edit);
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, "54321");
+    QTest::keyClick(edit, Qt::Key_Tab);
 }
 
 } // namespace
@@ -52,7 +54,7 @@ private slots:
         auto program = StartWithPages(file);
         QVERIFY(program);
         TFormMain& f = *program->FormMain;
-        QTest::qWait(600); // the caption's mark is looked at twice a second
+        QTest::qWait(600); // nothing marks the caption while the user does nothing
         QCOMPARE(f.windowTitle(), MainCaption(file));
         ModalScript script; // no window may come
         QVERIFY(f.close());

@@ -117,16 +117,13 @@ private slots:
         Window x;
         x.Load({});
         x.Show(PageId::ZV4);
-        const std::string before = x.Work().Get_CryptKey(1);
         int next = 0;
         x.Zv4()->SetDigitSource([&next] { return (next++ * 7) % 16; });
+        // Each button's key is stored as a change of its own, once its click is handled.
         QTest::mouseClick(x.W<QPushButton>("B_ZV4_KeyGenerate"), Qt::LeftButton);
-        QCOMPARE(x.Work().Get_CryptKey(1), before); // only at the next unload
-        x.f->UnLoad_All();
-        QCOMPARE(x.Work().Get_CryptKey(1), std::string("07E5C3A18F6D4B29"));
+        QTRY_COMPARE(x.Work().Get_CryptKey(1), std::string("07E5C3A18F6D4B29"));
         QTest::mouseClick(x.W<QPushButton>("B_ZV4_KeyClear"), Qt::LeftButton);
-        x.f->UnLoad_All();
-        for (int i = 1; i <= 4; ++i) QCOMPARE(x.Work().Get_CryptKey(i), std::string("5C5C5C5C5C5C5C5C"));
+        for (int i = 1; i <= 4; ++i) QTRY_COMPARE(x.Work().Get_CryptKey(i), std::string("5C5C5C5C5C5C5C5C"));
     }
 
     void numbersAndSpinners() {

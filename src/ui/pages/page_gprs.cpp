@@ -231,7 +231,7 @@ void GprsPage::Create(TFormMain& form, QWidget* tab) {
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::MouseButtonPress &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && box->isEnabled())
-                box->toggle();
+                box->click(); // the user's click, as on the box itself
             return QObject::eventFilter(watched, event);
         }
     };

@@ -304,7 +304,7 @@ void IndicPage::Create(TFormMain& form, QWidget* tab) {
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::MouseButtonPress &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && box->isEnabled())
-                box->toggle();
+                box->click(); // the user's click, as on the box itself
             return QObject::eventFilter(watched, event);
         }
     };
@@ -426,6 +426,7 @@ void IndicPage::PARTS_CLB_Exit() {
     const PartSet parts = IndicBinding::SirenParts(PARTS_CLB->Checks());
     if (T_Command_DEVICE* work = form_->WorkDevice()) work->Set_SirenParts(parts);
     SG_Indic_Sirena_Parts->item(0, 0)->setText(Qs(PartsToText(parts)));
+    form_->Event_Change(SG_Indic_Sirena_Parts);
 }
 
 void IndicPage::Show(const IndicBinding& b) {

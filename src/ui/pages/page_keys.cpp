@@ -425,6 +425,7 @@ void KeysPage::CLB_Key_ClearPart_Hide(bool apply) {
             binding_.KEY_ClearParts(*work, clear);
             for (int k = 1; k <= KeysBinding::kKeys; ++k)
                 SG_Keys->SetCell(k, kColumnParts, Qs(binding_.rows[static_cast<std::size_t>(k)].parts));
+            form_->Event_Change(B_KeyPartClear);
         }
     }
     B_KeyPartClearNow->hide();

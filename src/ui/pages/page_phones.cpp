@@ -472,4 +472,8 @@ void GSMPage::UnLoad(T_Command_DEVICE& work) {
     b.UnLoad(work);
 }
 
+SMSPage::~SMSPage() { CutOffGrid(SG_SMS); }
+SMSKPage::~SMSKPage() { CutOffGrid(SG_SMSK); }
+GSMPage::~GSMPage() { CutOffGrid(SG_GSM); }
+
 } // namespace zavro::ui

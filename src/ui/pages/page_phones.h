@@ -125,6 +125,8 @@ class TStringGrid;
 
 class SMSPage : public EditorPage {
 public:
+    // The window's widgets outlive its pages: the grid's handlers are cut off.
+    ~SMSPage() override;
     void Create(TFormMain& form, QWidget* tab) override;
     // Also shows the Modes page's SMS control item.
     void Redraw(T_Command_DEVICE& work) override;
@@ -147,6 +149,8 @@ private:
 
 class SMSKPage : public EditorPage {
 public:
+    // The window's widgets outlive its pages: the grid's handlers are cut off.
+    ~SMSKPage() override;
     void Create(TFormMain& form, QWidget* tab) override;
     void Redraw(T_Command_DEVICE& work) override;
     // Nothing: everything on the page is stored at once.
@@ -168,6 +172,8 @@ private:
 
 class GSMPage : public EditorPage {
 public:
+    // The window's widgets outlive its pages: the grid's handlers are cut off.
+    ~GSMPage() override;
     void Create(TFormMain& form, QWidget* tab) override;
     void Redraw(T_Command_DEVICE& work) override;
     void UnLoad(T_Command_DEVICE& work) override;

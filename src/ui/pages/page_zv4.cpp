@@ -199,6 +199,10 @@ BitBtn* MakeGlyphButton(QWidget* parent, const char* name, int tag, int hintKey)
 
 ZV4Page::ZV4Page() : digits_(SystemHexDigits()) {}
 
+ZV4Page::~ZV4Page() {
+    for (const QPointer<QObject>& hook : exitHooks_) delete hook.data();
+}
+
 void ZV4Page::Create(TFormMain& form, QWidget* tab) {
     (void)form;
     // The controls are made in the order of the tab stops.
@@ -279,8 +283,10 @@ void ZV4Page::Create(TFormMain& form, QWidget* tab) {
     duty1.strip->resize(left2 - 2 - duty1.strip->x(), duty1.strip->height());
 
     // Handlers.
-    new FocusOutHook(E_ZV4_Ident, [this] { E_ZV4_IdentExit(); });
-    for (int i = 0; i < 4; ++i) new FocusOutHook(E_ZV4_Key[static_cast<std::size_t>(i)], [this, i] { E_ZV4_KeyExit(i + 1); });
+    exitHooks_.push_back(new FocusOutHook(E_ZV4_Ident, [this] { E_ZV4_IdentExit(); }));
+    for (int i = 0; i < 4; ++i)
+        exitHooks_.push_back(
+            new FocusOutHook(E_ZV4_Key[static_cast<std::size_t>(i)], [this, i] { E_ZV4_KeyExit(i + 1); }));
     QObject::connect(B_ZV4_KeyGenerate, &QPushButton::clicked, B_ZV4_KeyGenerate, [this] { B_ZV4_KeyGenerateClick(); });
     QObject::connect(B_ZV4_KeyClear, &QPushButton::clicked, B_ZV4_KeyClear, [this] { B_ZV4_KeyClearClick(); });
     QObject::connect(CB_ZV4_KeyHide, &QCheckBox::clicked, CB_ZV4_KeyHide, [this] { CB_ZV4_KeyHideClick(); });

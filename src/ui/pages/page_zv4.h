@@ -5,6 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <vector>
+
+#include <QPointer>
 #include <string>
 
 #include "ui/page.h"
@@ -63,6 +66,8 @@ extern const char* const kKeyMask;
 class ZV4Page : public EditorPage {
 public:
     ZV4Page();
+    // The window's widgets outlive its pages: the edits' exit hooks go first.
+    ~ZV4Page() override;
     void Create(TFormMain& form, QWidget* tab) override;
     void Redraw(T_Command_DEVICE& work) override;
     void UnLoad(T_Command_DEVICE& work) override;
@@ -86,6 +91,7 @@ private:
     ZV4Binding Read() const;
 
     HexDigitSource digits_;
+    std::vector<QPointer<QObject>> exitHooks_;
     QLineEdit* E_ZV4_Ident = nullptr;
     std::array<QLineEdit*, 4> E_ZV4_Key{};
     BitBtn* B_ZV4_KeyGenerate = nullptr;

@@ -27,6 +27,7 @@ namespace {
 
 const T_Command_DEVICE* g_device = nullptr;
 std::function<void()> g_hideMessage;
+std::function<void(QTableWidget*, int, int)> g_commitWatcher;
 
 class GridContext;
 
@@ -193,6 +194,7 @@ void GridEditor::Close() {
             }
             item->setText(Value());
         }
+        if (g_commitWatcher && grid_ != nullptr) g_commitWatcher(grid_, row_, column_);
     }
     HideEditor();
 }
@@ -728,5 +730,9 @@ int SG_Tag(QTableWidget* grid) {
 void SG_Set_Device(const T_Command_DEVICE* device) { g_device = device; }
 
 void SG_Set_MessageHider(std::function<void()> hide) { g_hideMessage = std::move(hide); }
+
+void SG_Set_CommitWatcher(std::function<void(QTableWidget* grid, int row, int column)> watcher) {
+    g_commitWatcher = std::move(watcher);
+}
 
 } // namespace zavro::ui::grid

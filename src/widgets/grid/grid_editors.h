@@ -251,6 +251,9 @@ void SG_Set_Device(const T_Command_DEVICE* device);
 
 // Hides the cell message of the main window; called whenever an editor opens.
 void SG_Set_MessageHider(std::function<void()> hide);
+// Told of every value an editor commits, after the page's handler stored it:
+// the grid and the cell (the main window records the change).
+void SG_Set_CommitWatcher(std::function<void(QTableWidget* grid, int row, int column)> watcher);
 
 // The grid's open editor, if any.
 GridEditor* SG_Open_Editor(QTableWidget* grid);

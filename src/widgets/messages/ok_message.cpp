@@ -20,7 +20,10 @@ QFont MessageFont(int pointSize) {
 } // namespace
 
 TFormOkMessage::TFormOkMessage(QWidget* parent)
-    : LookDialog(ImagesOkMessage(), CaptionsOkMessage(), parent,
+    : TFormOkMessage(ImagesOkMessage(), CaptionsOkMessage(), parent) {}
+
+TFormOkMessage::TFormOkMessage(const ImageList& images, const CaptionTable& captions, QWidget* parent)
+    : LookDialog(images, captions, parent,
                  Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                      Qt::WindowCloseButtonHint) {
     setWindowTitle(QString());
@@ -85,6 +88,43 @@ void TFormOkMessage::showEvent(QShowEvent* event) {
     LookDialog::showEvent(event);
     if (event->spontaneous()) return;
     BitBtnContinue->setFocus(Qt::OtherFocusReason);
+    PaintButtons();
+}
+
+TFormSaveQuestion::TFormSaveQuestion(QWidget* parent)
+    : TFormOkMessage(ImagesSaveQuestion(), CaptionsSaveQuestion(), parent) {
+    setObjectName(QStringLiteral("SaveChangesQuestion"));
+    // Tags 1 and 2 of the confirmation window's buttons are "Отмена" and
+    // "Не сохранять" here; "Сохранить" comes third.
+    BitBtnDiscard = BitBtnContinue;
+    BitBtnDiscard->setText(QStringLiteral("Не сохранять"));
+    BitBtnDiscard->SetModalResult(mrNo);
+    BitBtnCancel->setText(QStringLiteral("Отмена"));
+    BitBtnSave = new BitBtn(QStringLiteral("Сохранить"), 3, GlyphLayout::Left, this);
+    BitBtnSave->SetModalResult(mrOk);
+    BitBtnSave->setFont(BitBtnCancel->font());
+    Watch(BitBtnSave);
+    // Three buttons of one width spread evenly, in the order they are read.
+    constexpr int kWidth = 180;
+    const int gap = (width() - 3 * kWidth) / 4;
+    const int y = BitBtnCancel->y();
+    const int h = BitBtnCancel->height();
+    BitBtnSave->setGeometry(gap, y, kWidth, h);
+    BitBtnDiscard->setGeometry(2 * gap + kWidth, y, kWidth, h);
+    BitBtnCancel->setGeometry(3 * gap + 2 * kWidth, y, kWidth, h);
+    setTabOrder(BitBtnSave, BitBtnDiscard);
+    setTabOrder(BitBtnDiscard, BitBtnCancel);
+}
+
+void TFormSaveQuestion::SetQuestion(const QString& question, const QString& explanation) {
+    StaticTextMessage->setText(question);
+    StaticTextRecomendation->setText(explanation);
+}
+
+void TFormSaveQuestion::showEvent(QShowEvent* event) {
+    TFormOkMessage::showEvent(event);
+    if (event->spontaneous()) return;
+    BitBtnSave->setFocus(Qt::OtherFocusReason);
     PaintButtons();
 }
 

@@ -23,6 +23,26 @@ public:
     BitBtn* BitBtnCancel;
 
 protected:
+    // The same window with the pictures and captions of another one.
+    TFormOkMessage(const ImageList& images, const CaptionTable& captions, QWidget* parent);
+    void showEvent(QShowEvent* event) override;
+};
+
+// The question asked before changes of the configuration are left: the
+// confirmation window with "Сохранить" (result OK, focused, so that Enter
+// saves), "Не сохранять" (result mrNo) and "Отмена" (result Cancel, also
+// Escape and the close box).
+class TFormSaveQuestion : public TFormOkMessage {
+    Q_OBJECT
+public:
+    explicit TFormSaveQuestion(QWidget* parent = nullptr);
+
+    void SetQuestion(const QString& question, const QString& explanation);
+
+    BitBtn* BitBtnSave;    // "Сохранить"
+    BitBtn* BitBtnDiscard; // "Не сохранять" (the window's second button)
+
+protected:
     void showEvent(QShowEvent* event) override;
 };
 

@@ -1,0 +1,257 @@
+#include "ui/change_tracker.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "format/writer.h"
+#include "model/device.h"
+#include "ui/mainwindow.h"
+#include "widgets/glyphs.h"
+#include "widgets/grid/grid_editors.h"
+#include "widgets/row_layout.h"
+
+namespace zavro::ui {
+
+namespace {
+
+constexpr const char* kWatchedProperty = "zavroWatched"; // bool: its changes are reported
+
+bool IsWatched(const QObject* o) { return o != nullptr && o->property(kWatchedProperty).toBool(); }
+
+// Every window's tracker: a grid editor's commit goes to the tracker of the
+// window that holds the grid.
+std::vector<TChangeTracker*>& Trackers() {
+    static std::vector<TChangeTracker*> trackers;
+    return trackers;
+}
+
+} // namespace
+
+TChangeTracker::TChangeTracker(TFormMain& form) : QObject(&form), form_(form) {
+    setObjectName(QStringLiteral("ChangeTracker"));
+    qApp->installEventFilter(this);
+    // A grid editor that commits a value reports it at its cell.
+    Trackers().push_back(this);
+    grid::SG_Set_CommitWatcher([](QTableWidget* grid, int row, int column) {
+        for (TChangeTracker* t : Trackers())
+            if (grid->window() == &t->form_) t->Report(grid, row, column);
+    });
+}
+
+TChangeTracker::~TChangeTracker() { Stop(); }
+
+void TChangeTracker::Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    pending_.reset();
+    qApp->removeEventFilter(this);
+    auto& trackers = Trackers();
+    trackers.erase(std::remove(trackers.begin(), trackers.end(), this), trackers.end());
+    if (trackers.empty()) grid::SG_Set_CommitWatcher(nullptr);
+}
+
+void TChangeTracker::Watch(QWidget* control) {
+    if (control == nullptr || IsWatched(control)) return;
+    control->setProperty(kWatchedProperty, true);
+    // Edits are followed through the application's events (left, Enter).
+    if (qobject_cast<QLineEdit*>(control) != nullptr) {
+    } else if (auto* box = qobject_cast<QAbstractButton*>(control)) {
+        // Boxes, radio buttons and the pages' buttons: clicked is the user's.
+        connect(box, &QAbstractButton::clicked, this, [this, box] { Report(box); });
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        connect(list, &QComboBox::activated, this, [this, list] { Report(list); });
+    } else if (auto* bar = qobject_cast<QSlider*>(control)) {
+        // A drag is one change, made when the bar is let go.
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
+            if (action != QAbstractSlider::SliderMove) Report(bar);
+        });
+        connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar] { Report(bar); });
+    } else if (auto* upDown = qobject_cast<TUpDown*>(control)) {
+        connect(upDown, &TUpDown::stepped, this, [this, upDown] {
+            Report(upDown->Associate() != nullptr ? static_cast<QWidget*>(upDown->Associate()) : upDown);
+        });
+    }
+}
+
+void TChangeTracker::Report(QWidget* control, int row, int column) {
+    if (stopped_ || restoring_ || control == nullptr || form_.WorkDevice() == nullptr) return;
+    std::optional<PageId> page;
+    for (QWidget* w = control; w != nullptr && !page; w = w->parentWidget()) page = form_.PageOf(w);
+    ChangePlace place{page ? static_cast<int>(*page) : -1, control->objectName().toStdString(), row, column};
+    // A change at another place is recorded on its own.
+    if (pending_ && !(*pending_ == place)) Record();
+    pending_ = place;
+    if (!posted_) {
+        posted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            posted_ = false;
+            Record();
+        });
+    }
+}
+
+void TChangeTracker::Record() {
+    if (!pending_ || stopped_) return;
+    const ChangePlace place = *pending_;
+    pending_.reset();
+    T_Command_DEVICE* work = form_.WorkDevice();
+    if (work == nullptr) return;
+    form_.UnLoad_All();
+    if (history_.Record(*work, ConfigurationText(*work), place) && OnChanged) OnChanged();
+}
+
+void TChangeTracker::EditCommitted(QLineEdit* edit) {
+    if (!edit->isModified()) return;
+    // The edit's own undo ends here: what it held is a committed change now,
+    // which the history takes back. (A masked edit's exit handler puts its
+    // text in anew, which ends it too.)
+    if (edit->inputMask().isEmpty()) {
+        const QSignalBlocker quiet(edit);
+        const int cursor = edit->cursorPosition();
+        edit->setText(edit->text());
+        edit->setCursorPosition(cursor);
+    }
+    edit->setModified(false);
+    Report(edit);
+}
+
+void TChangeTracker::Flush() {
+    if (stopped_) return;
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit != nullptr && IsWatched(edit) && edit->window() == &form_) EditCommitted(edit);
+    Record();
+}
+
+void TChangeTracker::Start() {
+    pending_.reset();
+    if (T_Command_DEVICE* work = form_.WorkDevice()) history_.Start(*work, ConfigurationText(*work));
+    if (OnChanged) OnChanged();
+}
+
+void TChangeTracker::MarkUnchanged() {
+    Flush();
+    if (T_Command_DEVICE* work = form_.WorkDevice()) history_.Record(*work, ConfigurationText(*work), ChangePlace{});
+    history_.MarkUnchanged();
+    if (OnChanged) OnChanged();
+}
+
+int TChangeTracker::RecordDocument() {
+    pending_.reset();
+    int document = history_.Document();
+    if (T_Command_DEVICE* work = form_.WorkDevice())
+        document = history_.RecordDocument(*work, ConfigurationText(*work), ChangePlace{});
+    if (OnChanged) OnChanged();
+    return document;
+}
+
+bool TChangeTracker::Changed() {
+    Flush();
+    return history_.Changed();
+}
+
+bool TChangeTracker::Undo() {
+    if (stopped_) return false;
+    Flush();
+    const int before = history_.Document();
+    const ChangeHistory::State* state = history_.Undo();
+    if (state == nullptr) return false;
+    const ChangePlace place = history_.UndonePlace();
+    Restore(*state, place);
+    if (state->document != before && OnDocument) OnDocument(state->document);
+    if (OnChanged) OnChanged();
+    return true;
+}
+
+bool TChangeTracker::Redo() {
+    if (stopped_) return false;
+    Flush();
+    const int before = history_.Document();
+    const ChangeHistory::State* state = history_.Redo();
+    if (state == nullptr) return false;
+    Restore(*state, state->place);
+    if (state->document != before && OnDocument) OnDocument(state->document);
+    if (OnChanged) OnChanged();
+    return true;
+}
+
+void TChangeTracker::Restore(const ChangeHistory::State& state, const ChangePlace& place) {
+    T_Command_DEVICE* work = form_.WorkDevice();
+    if (work == nullptr) return;
+    // Nothing the redrawing or the moving of the focus sets off is a change.
+    restoring_ = true;
+    *work = state.device;
+    form_.Redraw_All();
+    BringIntoView(place);
+    restoring_ = false;
+    pending_.reset();
+}
+
+void TChangeTracker::BringIntoView(const ChangePlace& place) {
+    if (place.page < 0 || place.page >= kEditorPageCount) return;
+    QWidget* tab = form_.Tab(static_cast<PageId>(place.page));
+    QWidget* control = nullptr;
+    if (!place.control.empty()) control = tab->findChild<QWidget*>(QString::fromStdString(place.control));
+    if (auto* grid = qobject_cast<QTableWidget*>(control); grid != nullptr && place.row > 0)
+        grid->setCurrentCell(place.row, place.column);
+    form_.GotoItem(tab, control);
+}
+
+bool TChangeTracker::KeyPress(QWidget* target, QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool undo = key->key() == Qt::Key_Z && mods == Qt::ControlModifier;
+    const bool redo = (key->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+                      (key->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+    if (!undo && !redo) return false;
+    // Only the pages of the window; never a dialog, a pop-up or the list.
+    if (target->window() != &form_ || QApplication::activeModalWidget() != nullptr) return false;
+    if (!form_.PagesParam->isVisible()) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(focus); edit != nullptr && !edit->isReadOnly()) {
+        // The edit's own typing, not yet committed, goes first.
+        if (undo && edit->isUndoAvailable()) return false;
+        if (redo && edit->isRedoAvailable()) {
+            if (key->matches(QKeySequence::Redo)) return false;
+            edit->redo();
+            return true;
+        }
+    }
+    // An open in-place editor or pop-up list is closed as Escape closes it.
+    if (focus != nullptr && !IsWatched(focus) && qobject_cast<QTableWidget*>(focus) == nullptr &&
+        form_.PagesParam->isAncestorOf(focus)) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &escape);
+    }
+    if (undo) Undo();
+    else Redo();
+    return true;
+}
+
+bool TChangeTracker::eventFilter(QObject* watched, QEvent* event) {
+    if (stopped_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (KeyPress(static_cast<QWidget*>(watched), key)) return true;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && IsWatched(watched))
+            if (auto* edit = qobject_cast<QLineEdit*>(watched)) EditCommitted(edit);
+    } else if (event->type() == QEvent::FocusOut && IsWatched(watched)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A pop-up or another window is not leaving the edit.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched)) EditCommitted(edit);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace zavro::ui

@@ -1,0 +1,96 @@
+// Changes tracked as the user makes them, with undo and redo.
+//
+// The pages' controls report every change the user commits: an edit left
+// (or Enter pressed) after typing or pasting, a grid editor committed, a box,
+// radio button, list, up-down or track bar changed by the user, a page's
+// button or operation. A report is recorded once the event that made it
+// has been handled: the pages' UnLoad steps copy the controls into the
+// working configuration, and its text is compared with the one recorded
+// last; only a differing text is a change. Redraw never reports anything.
+//
+// Ctrl+Z takes the last change back, Ctrl+Y and Ctrl+Shift+Z make it again;
+// while an edit holds typing of its own not yet committed, the edit undoes
+// and redoes that typing first. An undo or redo puts the whole
+// configuration back, redraws every page and brings the control where the
+// change was made into view with the focus.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QObject>
+
+#include "model/change_history.h"
+#include "ui/page.h"
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace zavro::ui {
+
+class TFormMain;
+
+class TChangeTracker : public QObject {
+    Q_OBJECT
+public:
+    explicit TChangeTracker(TFormMain& form);
+    ~TChangeTracker() override;
+
+    // Watches one control of a page for the changes the user commits.
+    void Watch(QWidget* control);
+    // A change the user committed at a control of a page (in a grid, at its
+    // cell). Recorded when the event being handled is over, or at once when
+    // a change at another place is reported meanwhile.
+    void Report(QWidget* control, int row = 0, int column = 0);
+    // Records what is waiting: the typing of the focused edit as if it had
+    // been left, and a reported change.
+    void Flush();
+
+    // A new history of the working configuration as it is now (opened).
+    void Start();
+    // Records the working configuration as it is now (a save ran the pages'
+    // UnLoad and validation may have put defaults in), and makes it the
+    // unchanged one.
+    void MarkUnchanged();
+    // Records the working configuration, set to its defaults, as a
+    // document of its own, unchanged. Returns the document.
+    int RecordDocument();
+    // Whether the configuration differs from what was last opened, saved or
+    // written to the panel (reports waiting are recorded first).
+    bool Changed();
+
+    bool Undo();
+    bool Redo();
+
+    const ChangeHistory& History() const { return history_; }
+
+    // After every change, undo and redo (the caption follows).
+    std::function<void()> OnChanged;
+    // When an undo or redo brings back a state of another document.
+    std::function<void(int document)> OnDocument;
+
+    // Nothing is reported or recorded any more (the window is going).
+    void Stop();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Record();
+    bool KeyPress(QWidget* target, QKeyEvent* key);
+    // An edit left or confirmed: its typing, if any, is committed.
+    void EditCommitted(QLineEdit* edit);
+    void Restore(const ChangeHistory::State& state, const ChangePlace& place);
+    void BringIntoView(const ChangePlace& place);
+
+    TFormMain& form_;
+    ChangeHistory history_;
+    std::optional<ChangePlace> pending_;
+    bool posted_ = false;
+    bool restoring_ = false;
+    bool stopped_ = false;
+};
+
+} // namespace zavro::ui
