@@ -175,7 +175,7 @@ void TFormSelectPathTree::OpenAt(const QString& path) {
         }
     }
     TV_Path->setCurrentItem(node);
-    if (node != nullptr) TV_Path->scrollToItem(node);
+    if (node != nullptr) TV_Path->scrollToItem(node, QAbstractItemView::PositionAtCenter);
     // The path line reads the folder given, even one that no longer exists.
     StaticText_TempPath->setText(folder);
 }
