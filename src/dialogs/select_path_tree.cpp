@@ -58,7 +58,7 @@ TFormSelectPathTree::TFormSelectPathTree(std::shared_ptr<const VolumeSource> vol
     // a double click should open one: the window decides by the expand mark.
     TV_Path->setExpandsOnDoubleClick(false);
 
-    StaticText_TempPath = new QLabel(QStringLiteral("<none>"), this);
+    StaticText_TempPath = new QLabel(this);
     StaticText_TempPath->setTextFormat(Qt::PlainText);
     StaticText_TempPath->setGeometry(8, 386, 444, 24);
     StaticText_TempPath->setFrameShape(QFrame::StyledPanel);
@@ -148,9 +148,42 @@ void TFormSelectPathTree::BtnOKClick() {
     done(ui::mrOk);
 }
 
+void TFormSelectPathTree::OpenAt(const QString& path) {
+    if (path.isEmpty()) return;
+    QString folder = path;
+    if (!folder.endsWith(QLatin1Char(kPathSeparator))) folder += QLatin1Char(kPathSeparator);
+    // The drive holding the folder: the one with the longest path that begins it.
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < TV_Path->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* drive = TV_Path->topLevelItem(i);
+        const QString drivePath = NodePath(drive);
+        if (folder.startsWith(drivePath) && (node == nullptr || drivePath.size() > NodePath(node).size()))
+            node = drive;
+    }
+    if (node != nullptr) {
+        // Down the folders, each read afresh.
+        const QStringList names =
+            folder.mid(NodePath(node).size()).split(QLatin1Char(kPathSeparator), Qt::SkipEmptyParts);
+        for (const QString& name : names) {
+            node->setExpanded(false);
+            node->setExpanded(true);
+            QTreeWidgetItem* child = nullptr;
+            for (int i = 0; i < node->childCount() && child == nullptr; ++i)
+                if (node->child(i)->text(0) == name) child = node->child(i);
+            if (child == nullptr) break;
+            node = child;
+        }
+    }
+    TV_Path->setCurrentItem(node);
+    if (node != nullptr) TV_Path->scrollToItem(node, QAbstractItemView::PositionAtCenter);
+    // The path line reads the folder given, even one that no longer exists.
+    StaticText_TempPath->setText(folder);
+}
+
 void TFormSelectPathTree::showEvent(QShowEvent* event) {
     ui::LookDialog::showEvent(event);
     if (event->spontaneous()) return;
+    OpenAt(ResultPath);
     BtnCancel->setFocus(Qt::OtherFocusReason);
     PaintButtons();
 }

@@ -3,7 +3,9 @@
 // work folder of the configurations.
 //
 // The caller may set ResultPath, shows the window modally and on OK takes
-// ResultPath: the chosen folder with a trailing separator.
+// ResultPath: the chosen folder with a trailing separator. The window opens
+// at ResultPath: the path line reads it and the tree is opened down to the
+// deepest of its folders that exists, which is selected.
 #pragma once
 
 #include <memory>
@@ -40,6 +42,7 @@ protected:
 
 private:
     void AddDrives();
+    void OpenAt(const QString& path);
     void TV_PathExpanding(QTreeWidgetItem* item);
     void TV_PathChange(QTreeWidgetItem* current);
     void BtnOKClick();

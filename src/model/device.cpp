@@ -41,7 +41,7 @@ void T_Command_DEVICE::SetDefaults() {
         for (T_Command& c : commands_[k]) c.ResetToDefault();
         switch (k) {
         case K_Version: Set_Version("Config GSM4 soft v.3.0"); break;
-        case K_TrapAddress: Set_TrapAddress("000.000.000.000"); break;
+        case K_TrapAddress: Set_TrapAddress("000,000,000,000"); break; // stored form: a "." would end the text
         case K_Community: Set_Community("tavrix"); break;
         case K_ShleifMode:
             for (int i = 1; i <= 16; ++i) {

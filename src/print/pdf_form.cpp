@@ -13,11 +13,16 @@
 namespace zavro::print {
 
 QString ShortDateText(const QDate& date) {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    // The program's Russian, whatever the system's locale: 13.12.2026.
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(date, QLocale::ShortFormat);
 }
 
-QPageLayout DefaultPdfLayout() {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+QPageLayout DefaultPdfLayout(const QPageSize& size, QPageLayout::Orientation orientation) {
+    // The writer draws inside the margins: the form's origin is their
+    // corner and its usable area what lies between them.
+    return QPageLayout(size, orientation,
+                       QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                       QPageLayout::Millimeter);
 }
 
 int PaintForm(QPainter& painter, QPagedPaintDevice& device, QSize page, QPoint offset,

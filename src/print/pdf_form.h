@@ -19,11 +19,18 @@ namespace zavro::print {
 // Pixels per inch of the PDF pages, as a common laser printer has.
 inline constexpr int kPdfResolution = 600;
 
-// A date in the system's short date format.
+// A date in the Russian short form the status line uses (13.12.2026),
+// whatever the system's locale.
 QString ShortDateText(const QDate& date = QDate::currentDate());
 
-// A4 upright without margins: a PDF has no unprintable border.
-QPageLayout DefaultPdfLayout();
+// The margins of a PDF page: the form lies inside them as inside a
+// printer's printable area.
+inline constexpr double kPdfMarginMm = 10;
+
+// A PDF page (A4 upright unless told) with the margins of kPdfMarginMm on
+// every side.
+QPageLayout DefaultPdfLayout(const QPageSize& size = QPageSize(QPageSize::A4),
+                             QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // Paints the form with a painter active on device (its origin at the
 // sheet's corner). Returns the number of pages; plainText receives the

@@ -133,8 +133,8 @@ bool TPrintCommand::PrintJob(QPrinter& printer) {
     // A PDF file: made whole in memory, then stored so that a failure
     // leaves no partial file (and an earlier file as it was).
     const QString fileName = printer.outputFileName();
-    const QPageLayout pdfLayout(printer.pageLayout().pageSize(), printer.pageLayout().orientation(),
-                                QMarginsF(0, 0, 0, 0));
+    const QPageLayout pdfLayout =
+        DefaultPdfLayout(printer.pageLayout().pageSize(), printer.pageLayout().orientation());
     const PdfResult pdf = RenderFormPdf(*work, printer.docName(), ShortDateText(), pdfLayout);
     if (fileName.isEmpty() || !pdf.ok) {
         ShowWriteFailure(WriteOutcome::CannotCreate);

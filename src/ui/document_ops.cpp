@@ -1,5 +1,6 @@
 #include "ui/document_ops.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -136,6 +138,20 @@ QString StatusText(int kind, const QString& version, const QString& date, bool r
     }
     if (readOnly) text += QStringLiteral("(только чтение)");
     return text;
+}
+
+QString FittedStatusText(int kind, const QString& version, const QString& date, bool readOnly,
+                         const QFontMetrics& metrics, int width) {
+    // A file that is no configuration gives its first line as the version:
+    // what cannot be shown is left out.
+    QString shown;
+    for (const QChar c : version)
+        if (c.isPrint()) shown += c;
+    QString text = StatusText(kind, shown, date, readOnly);
+    if (metrics.horizontalAdvance(text) <= width) return text;
+    const int rest = metrics.horizontalAdvance(StatusText(kind, QString(), date, readOnly));
+    return StatusText(kind, metrics.elidedText(shown, Qt::ElideRight, std::max(0, width - rest)), date,
+                      readOnly);
 }
 
 std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -649,7 +665,8 @@ void TDocuments::FormatStaticTextStatus(const std::string& fileName, int kind, c
         // In list mode the button stays hidden until the normal view is back.
         if (!form_.ListFileConfig->isVisible()) form_.B_SaveToDevice->show();
     }
-    status->setText(StatusText(kind, version, date, readOnly_));
+    status->setText(FittedStatusText(kind, version, date, readOnly_, status->fontMetrics(),
+                                     status->contentsRect().width()));
 }
 
 // ---- Saving -----------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "validation/validation.h"
 
 class QFileDialog;
+class QFontMetrics;
 class QTimer;
 class QTreeWidgetItem;
 
@@ -58,6 +59,11 @@ QStringList QtNameFilters(const QString& pipeFilter);
 // The status line's text (UTF-8): kind 0 the defaults, 1 a saved
 // configuration, 2 the device's configuration; version and date as shown.
 QString StatusText(int kind, const QString& version, const QString& date, bool readOnly);
+// The same within a width: only the version's printable characters, the
+// version cut with an ellipsis so that the date and the read-only mark
+// stay in view.
+QString FittedStatusText(int kind, const QString& version, const QString& date, bool readOnly,
+                         const QFontMetrics& metrics, int width);
 
 // Paths of configuration files are kept as the file system's own bytes
 // (std::string) from listing or choosing to opening, so that a name that is

@@ -39,6 +39,7 @@
 #include "ui/change_tracker.h"
 #include "ui/document_ops.h"
 #include "widgets/grid/grid_editors.h"
+#include "widgets/report_list.h"
 #include "widgets/hints.h"
 #include "widgets/look.h"
 #include "widgets/resources.h"
@@ -441,7 +442,7 @@ void TFormMain::CreateButtons() {
 }
 
 void TFormMain::CreateListMode() {
-    ListFileConfig = new QTreeWidget(this);
+    ListFileConfig = new TReportList(this);
     ListFileConfig->setObjectName(QStringLiteral("ListFileConfig"));
     ListFileConfig->setGeometry(6, 4, 724, 444);
     ListFileConfig->setColumnCount(4);
@@ -649,6 +650,12 @@ void TFormMain::B_ConfigClick() {
 }
 
 void TFormMain::ButtonVisible(bool normal) {
+    if (!normal && !focusBeforeList_) {
+        // The focus is taken off before the controls hide, so that the
+        // toolkit does not pass it on by Tab (selecting an edit's text).
+        focusBeforeList_ = QPointer<QWidget>(focusWidget());
+        if (QWidget* had = *focusBeforeList_) had->clearFocus();
+    }
     for (BitBtn* b : {B_Open, B_Print, B_Save, B_Default, B_Config}) b->setVisible(normal);
     PagesParam->setVisible(normal);
     // A read-only configuration keeps "В устройство..." hidden.
@@ -659,6 +666,12 @@ void TFormMain::ButtonVisible(bool normal) {
     LabelPozList->setVisible(!normal);
     if (normal) TimerTestListConfig->stop();
     else TimerTestListConfig->start();
+    if (normal && focusBeforeList_) {
+        QWidget* back = *focusBeforeList_;
+        focusBeforeList_.reset();
+        if (back != nullptr && back->isVisible() && back->isEnabled()) back->setFocus(Qt::OtherFocusReason);
+        else if (auto page = PageOf(PagesParam->currentWidget())) Tab_Show(*page);
+    }
 }
 
 // ---- Highlighting -------------------------------------------------------------------------

@@ -300,7 +300,9 @@ public:
     void SetMemoText(const std::string& cp1251);
     const std::string& MemoText() const { return memo_; }
 
-    // Normal view or list mode (the list is filled by later work).
+    // Normal view or list mode (the list is filled by later work). Leaving
+    // list mode gives the focus back to the control that had it before, or
+    // to the current page's remembered control.
     void ButtonVisible(bool normal);
 
     bool FirstShown() const { return shown_; }
@@ -335,6 +337,8 @@ private:
     CommandLine commandLine_;
     T_Command scratch_;
     std::array<QPointer<QWidget>, kEditorPageCount> last_{};
+    // The control focused when list mode was entered; set only while in it.
+    std::optional<QPointer<QWidget>> focusBeforeList_;
     std::string memo_;
     bool shown_ = false;
     bool startupDone_ = false;

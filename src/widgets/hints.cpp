@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QToolTip>
 #include <QWidget>
 
@@ -108,6 +109,13 @@ bool HintManager::Owns(const QWidget* control) {
 }
 
 QString HintManager::HintFor(QWidget* control, QPoint localPos) const {
+    // An item of a list with a tooltip of its own (its whole text, which
+    // its column cuts) shows that.
+    if (auto* view = qobject_cast<QAbstractItemView*>(control != nullptr ? control->parentWidget() : nullptr);
+        view != nullptr && view->viewport() == control) {
+        const QString own = view->indexAt(localPos).data(Qt::ToolTipRole).toString();
+        if (!own.isEmpty()) return own;
+    }
     for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
         if (resolver_) {
             const QString text = resolver_(w, control->mapTo(w, localPos));

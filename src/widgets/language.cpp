@@ -32,19 +32,27 @@ QString ShortDateText(const QDate& date) { return ProgramLocale().toString(date,
 
 namespace {
 
-// The file list of a file dialog with its size and date columns written in
-// the program's locale.
+// The file list of a file dialog with its size, type and date columns
+// written in the program's language. Qt's Russian translations lack the
+// type of a folder and of a drive; a file's type is the MIME database's
+// comment, which follows the default (Russian) locale.
 class RussianDetailsModel : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
     QVariant data(const QModelIndex& index, int role) const override {
         constexpr int kSizeColumn = 1;
+        constexpr int kTypeColumn = 2;
         constexpr int kDateColumn = 3;
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (files != nullptr && role == Qt::DisplayRole &&
-            (index.column() == kSizeColumn || index.column() == kDateColumn)) {
+            (index.column() == kSizeColumn || index.column() == kTypeColumn || index.column() == kDateColumn)) {
             const QFileInfo info = files->fileInfo(mapToSource(index));
+            if (index.column() == kTypeColumn) {
+                if (info.isRoot()) return QStringLiteral("Диск");
+                if (info.isDir()) return QStringLiteral("Папка");
+                return QIdentityProxyModel::data(index, role);
+            }
             if (index.column() == kDateColumn)
                 return ProgramLocale().toString(info.lastModified(), QLocale::ShortFormat);
             if (info.isFile()) return ProgramLocale().formattedDataSize(info.size());

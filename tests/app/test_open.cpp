@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -261,6 +263,41 @@ private slots:
         QVERIFY2(status.endsWith(QStringLiteral(") от 12.12.2026 года ")), qPrintable(status));
     }
 
+    // A file that is no configuration gives its first line as the version:
+    // the status line shows only its printable characters, cut with an
+    // ellipsis so that the date stays in view within the line's width.
+    void statusLineFitsItsWidth_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray noise;
+        quint32 seed = 2026;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            noise += char((seed >> 16) & 0xFF);
+        }
+        QTest::newRow("random bytes") << noise;
+        QTest::newRow("control characters") << QByteArray("Ver\x01si\x07on\x1b[31m 2\x7f.0\r\noa-X\r\n");
+        QTest::newRow("a long version") << QByteArray("Korvant-" + QByteArray(300, 'W') + "\r\noa-X\r\n");
+    }
+    void statusLineFitsItsWidth() {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("noise.ini"));
+        WriteBytes(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(10, 0)), QFileDevice::FileModificationTime));
+        }
+        auto program = Start({file.toStdString()});
+        QVERIFY(program);
+        QLabel* status = program->FormMain->StaticTextStatus;
+        const QString text = status->text();
+        for (const QChar c : text) QVERIFY2(c.isPrint(), qPrintable(QString::number(c.unicode(), 16)));
+        QVERIFY2(text.startsWith(QStringLiteral("Конфигурация сохраненная (")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(") от 13.12.2026 года ")), qPrintable(text));
+        QVERIFY2(status->fontMetrics().horizontalAdvance(text) <= status->contentsRect().width(), qPrintable(text));
+    }
+
     // A window the start file needs comes over the main window, which is
     // already on the screen.
     void startDialogOverTheWindow() {
@@ -504,6 +541,52 @@ private slots:
         QCOMPARE(Alias(*program), row == 1 ? QStringLiteral("Второй") : QStringLiteral("Третий"));
         QCOMPARE(f.windowTitle(), kPrefix + folder.filePath(file));
         QVERIFY2(f.StaticTextStatus->text().startsWith(status), qPrintable(f.StaticTextStatus->text()));
+    }
+
+    // The list keeps its columns in view: no click or key scrolls it
+    // sideways (only its scroll bar does), and it opens at its left edge.
+    void listNeverScrollsSideways_data() {
+        QTest::addColumn<QString>("action");
+        for (const char* a : {"click on a file name", "click on an identifier", "Down", "End", "Page Down", "Right",
+                              "Left"})
+            QTest::newRow(a) << QString::fromLatin1(a);
+    }
+    void listNeverScrollsSideways() {
+        QFETCH(QString, action);
+        QTemporaryDir folder;
+        for (int i = 1; i <= 40; ++i)
+            WriteBytes(folder.filePath(QStringLiteral("configuration-of-site-%1.ini").arg(i, 2, 10, QLatin1Char('0'))),
+                       ConfigText("X"));
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        OpenListOf(f, folder);
+        QTreeWidget* list = f.ListFileConfig;
+        QScrollBar* sideways = list->horizontalScrollBar();
+        QCOMPARE((QList<int>{list->columnWidth(0), list->columnWidth(1), list->columnWidth(2), list->columnWidth(3)}),
+                 (QList<int>{25, 140, 185, 780}));
+        QVERIFY(sideways->maximum() > 0);
+        QCOMPARE(sideways->value(), 0);
+        const auto clickCell = [&](int row, int column) {
+            const QRect rect = list->visualRect(list->model()->index(row, column));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+        };
+        if (action == "click on a file name") clickCell(1, 3);
+        else if (action == "click on an identifier") clickCell(2, 2);
+        else if (action == "Down") QTest::keyClick(list, Qt::Key_Down);
+        else if (action == "End") QTest::keyClick(list, Qt::Key_End);
+        else if (action == "Page Down") QTest::keyClick(list, Qt::Key_PageDown);
+        else if (action == "Right") QTest::keyClick(list, Qt::Key_Right);
+        else QTest::keyClick(list, Qt::Key_Left);
+        QCOMPARE(sideways->value(), 0);
+        QCOMPARE(list->header()->offset(), 0);
+        // Scrolled with its bar, it still opens at its left edge next time.
+        sideways->setValue(sideways->maximum());
+        QTest::keyClick(list, Qt::Key_Escape);
+        Push(f.B_Open);
+        QVERIFY(list->isVisible());
+        QCOMPARE(sideways->value(), 0);
+        QCOMPARE(list->header()->offset(), 0);
     }
 
     void emptyListAndVanishedFile() {

@@ -25,6 +25,7 @@ TEST_F(Cli, NewWritesTheDefaultConfiguration) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.size(), 658u * 47u);
     EXPECT_EQ(r.out.substr(0, 32), "Korvant-Config GSM4 soft v.3.0  ");
+    EXPECT_NE(r.out.find("\r\nsa-000,000,000,000.162 "), std::string::npos); // reads back with port 162
     EXPECT_EQ(Run("new -o " + (dir_ / "n.ini").string()).status, 0);
     EXPECT_EQ(Slurp(dir_ / "n.ini"), r.out);
 }

@@ -42,7 +42,7 @@ TEST(Device, SpecialDefaults) {
     T_Command_DEVICE d;
     d.SetDefaults();
     EXPECT_EQ(d.Get_Version(), "Config GSM4 soft v.3.0");
-    EXPECT_EQ(d.Get_TrapAddress(), "000.000.000.000");
+    EXPECT_EQ(d.Get_TrapAddress(), "000,000,000,000");
     EXPECT_EQ(d.Get_Community(), "tavrix");
     EXPECT_EQ(d.Get_ShleifType(1), 1);
     EXPECT_EQ(d.Get_ShleifDelay(1), 90);

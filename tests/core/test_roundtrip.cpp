@@ -7,6 +7,7 @@
 #include "format/reader.h"
 #include "format/text_buffer.h"
 #include "format/writer.h"
+#include "support/default_device.h"
 
 using namespace zavro;
 
@@ -172,7 +173,17 @@ TEST(RoundTrip, WhatReadingChanges) {
     EXPECT_EQ(back.Get_SmsType(1), 0);
     EXPECT_EQ(back.Get_LanMode(), 0);
     EXPECT_EQ(back.Get_GprsPort(1, 1), 10001); // 0 is below the minimum: the default
-    EXPECT_EQ(back.Get_TrapAddress(), "000");  // the default address holds dots
+}
+
+// The defaults, a configuration without an "sa" line and one written by
+// "new" all read back with the manager's address and port they started with.
+TEST(RoundTrip, DefaultManagerAddressReadsBack) {
+    const T_Command_DEVICE fresh = ReadText(ConfigurationText(testing_support::Defaults()));
+    const T_Command_DEVICE without = ReadText("st-60\r\n");
+    for (const T_Command_DEVICE* d : {&fresh, &without}) {
+        EXPECT_EQ(d->Get_TrapAddress(), "000,000,000,000");
+        EXPECT_EQ(d->Get_TrapPort(), 162);
+    }
 }
 
 } // namespace

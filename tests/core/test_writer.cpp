@@ -23,7 +23,7 @@ TEST(Writer, DefaultConfiguration) {
     EXPECT_EQ(Trimmed(lines[0]), "Korvant-Config GSM4 soft v.3.0");
     EXPECT_EQ(Trimmed(lines[2]), "ks2-");
     EXPECT_EQ(Trimmed(lines[3]), "ks1-");
-    EXPECT_EQ(Trimmed(lines[17]), "sa-000.000.000.000.162");
+    EXPECT_EQ(Trimmed(lines[17]), "sa-000,000,000,000.162");
     EXPECT_EQ(Trimmed(lines.back()), "ir-0");
     const std::string text = ConfigurationText(Defaults());
     EXPECT_EQ(text.size(), 658u * 47u);
@@ -60,7 +60,7 @@ TEST(Writer, Lines) {
     EXPECT_EQ(BuildCommandLine(d, K_FileRead, 0), "fe");
     EXPECT_EQ(BuildCommandLine(d, K_Version, 0), "Korvant-X.1; $"); // written unchanged
     d.Set_TrapPort(-5);
-    EXPECT_EQ(BuildCommandLine(d, K_TrapAddress, 0), "sa-000.000.000.000");
+    EXPECT_EQ(BuildCommandLine(d, K_TrapAddress, 0), "sa-000,000,000,000");
     d.Set_SirenTime(-3);
     EXPECT_EQ(BuildCommandLine(d, K_SirenTime, 0), "st--3");
 }

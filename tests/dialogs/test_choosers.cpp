@@ -63,6 +63,8 @@ private slots:
     void treeListsSortedFoldersAtEachExpansion();
     void pathLineAndResult();
     void applyWithoutSelectionKeepsResultPath();
+    void opensAtTheFolderGiven_data();
+    void opensAtTheFolderGiven();
     void unreadableFolderShowsNoChildren();
     void driveIcons_data();
     void driveIcons();
@@ -130,8 +132,9 @@ void ChoosersTest::treeListsSortedFoldersAtEachExpansion() {
 void ChoosersTest::pathLineAndResult() {
     TFormSelectPathTree chooser(
         std::make_shared<FakeVolumeSource>(std::vector<Volume>{{Std(root_), VolumeKind::Fixed}}));
-    QCOMPARE(chooser.StaticText_TempPath->text(), QString("<none>"));
+    QCOMPARE(chooser.StaticText_TempPath->text(), QString());
     const int result = RunModal(chooser, [&] {
+        QCOMPARE(chooser.StaticText_TempPath->text(), QString()); // no folder given
         QCOMPARE(chooser.focusWidget(), chooser.BtnCancel);
         chooser.TV_Path->setFocus();
         chooser.TV_Path->setCurrentItem(chooser.TV_Path->topLevelItem(0));
@@ -152,8 +155,48 @@ void ChoosersTest::pathLineAndResult() {
     QCOMPARE(RunModal(chooser, [&] { QTest::keyClick(chooser.focusWidget(), Qt::Key_Escape); }),
              int(ui::mrCancel));
     QCOMPARE(chooser.ResultPath, QString("/given/"));
-    // The tree keeps its state between uses.
-    QCOMPARE(chooser.StaticText_TempPath->text(), root_ + "/Alpha/inner/");
+    // The tree keeps its state between uses; the path line reads the folder given.
+    QVERIFY(Child(chooser.TV_Path->topLevelItem(0), "Alpha")->isExpanded());
+    QCOMPARE(chooser.StaticText_TempPath->text(), QString("/given/"));
+}
+
+void ChoosersTest::opensAtTheFolderGiven_data() {
+    QTest::addColumn<QString>("given");    // under the drive unless it starts with "/"
+    QTest::addColumn<QString>("selected"); // the selected node's text; empty: none
+    QTest::addColumn<QString>("line");     // the path line, under the drive likewise
+    QTest::newRow("a folder two levels down") << "Alpha/inner/" << "inner" << "Alpha/inner/";
+    QTest::newRow("without the trailing separator") << "gamma" << "gamma" << "gamma/";
+    QTest::newRow("a folder that is gone") << "Alpha/missing/" << "Alpha" << "Alpha/missing/";
+    QTest::newRow("the drive itself") << "" << "*" << "";
+    QTest::newRow("on no drive") << "/elsewhere/" << "" << "/elsewhere/";
+}
+
+void ChoosersTest::opensAtTheFolderGiven() {
+    QFETCH(QString, given);
+    QFETCH(QString, selected);
+    QFETCH(QString, line);
+    const auto under = [this](const QString& p) { return p.startsWith('/') ? p : root_ + "/" + p; };
+    TFormSelectPathTree chooser(
+        std::make_shared<FakeVolumeSource>(std::vector<Volume>{{Std(root_), VolumeKind::Fixed}}));
+    chooser.ResultPath = under(given);
+    QString seenLine, seenNode;
+    bool seenNone = false;
+    const int result = RunModal(chooser, [&] {
+        seenLine = chooser.StaticText_TempPath->text();
+        QTreeWidgetItem* current = chooser.TV_Path->currentItem();
+        seenNone = current == nullptr;
+        if (current != nullptr) {
+            seenNode = current->text(0);
+            QVERIFY(chooser.TV_Path->visualItemRect(current).intersects(chooser.TV_Path->viewport()->rect()));
+        }
+        QTest::mouseClick(chooser.BtnOK, Qt::LeftButton);
+    });
+    QCOMPARE(result, int(ui::mrOk));
+    QCOMPARE(seenLine, under(line));
+    if (selected.isEmpty()) QVERIFY(seenNone);
+    else QCOMPARE(seenNode, selected == "*" ? root_ : selected);
+    // "Применить" without a move hands back the folder given.
+    QCOMPARE(chooser.ResultPath, under(line));
 }
 
 void ChoosersTest::applyWithoutSelectionKeepsResultPath() {

@@ -274,6 +274,28 @@ private slots:
         QCOMPARE(x.g->Cell(100, 4), QString());
     }
 
+    // Leaving the page closes the clearing list without clearing, as any
+    // other way out but Enter and the button does.
+    void clearingPopupClosesWhenThePageIsLeft() {
+        Window x([](T_Command_DEVICE& d) { d.Set_KeyParts(1, PartSet{1, 2, 3}); });
+        auto* button = x.W<BitBtn>("B_KeyPartClear");
+        auto* now = x.W<BitBtn>("B_KeyPartClearNow");
+        auto* list = x.W<QListWidget>("CLB_KEY_PartClear");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(list->isVisible());
+        list->setCurrentRow(1);
+        QTest::keyClick(list, Qt::Key_Space);
+        x.Show(PageId::SMS);
+        QTest::qWait(20);
+        x.Show(PageId::Keys);
+        QTest::qWait(20);
+        QVERIFY(!list->isVisible());
+        QVERIFY(!now->isVisible());
+        QVERIFY(button->isVisible());
+        QVERIFY(x.Work().Get_KeyParts(1) == (PartSet{1, 2, 3}));
+        QCOMPARE(x.g->Cell(1, 4), QStringLiteral("1-3"));
+    }
+
     void keyReaderAndSmskHooks() {
         Window x;
         QLineEdit* target = nullptr;

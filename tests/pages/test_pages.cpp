@@ -1,7 +1,8 @@
 // The pages Common, Modes and Indication in the main window, driven through
 // real key presses and clicks: what they show, what they store, their
-// enabling rules, the siren's pop-up check list, and validation bringing
-// every failing rule's control into view.
+// enabling rules, the siren's pop-up check list, validation bringing every
+// failing rule's control into view, and the focus coming back to them after
+// list mode.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include "format/writer.h"
 #include "model/command_table.h"
 #include "model/device.h"
+#include "services/work_settings.h"
 #include "widgets/hints.h"
 #include "widgets/look.h"
 #include "pages/page_window.h"
@@ -62,6 +64,50 @@ private slots:
             QCOMPARE(e->echoMode(), QLineEdit::Password);
         }
         QCOMPARE(x.W<QLineEdit>("E_Common_KEY")->text(), QStringLiteral("secret"));
+    }
+
+    // Leaving list mode gives the focus back to the control that had it
+    // before; no edit is left with its whole text selected.
+    void focusAfterListMode_data() {
+        QTest::addColumn<QString>("before"); // the focused control's name
+        QTest::addColumn<QString>("leave");  // "cancel", "escape", "enter"
+        QTest::newRow("\"Открыть\", then \"Отменить\"") << "B_Open" << "cancel";
+        QTest::newRow("\"Открыть\", then a file opened") << "B_Open" << "enter";
+        QTest::newRow("a page's edit, then Escape") << "E_Common_Password" << "escape";
+        QTest::newRow("a page's edit, then a file opened") << "E_Common_Password" << "enter";
+    }
+    void focusAfterListMode() {
+        QFETCH(QString, before);
+        QFETCH(QString, leave);
+        QTemporaryDir folder;
+        fixture::WriteBytes(folder.filePath(QStringLiteral("a.ini")), fixture::ConfigText("Первый"));
+        Window x;
+        TFormMain& f = *x.f;
+        auto* key = f.findChild<QLineEdit*>(QStringLiteral("E_Common_KEY"));
+        QVERIFY(key != nullptr);
+        key->setText(QStringLiteral("СекретныйКлюч"));
+        x.f->Documents()->MarkUnchanged(); // no question before the list
+        QWidget* had = f.findChild<QWidget*>(before);
+        QVERIFY(had != nullptr);
+        ParamWork.ListModeOpenSave = true;
+        ParamWork.ListPathSave = folder.path().toStdString() + "/";
+        if (had == f.B_Open) {
+            fixture::Push(f.B_Open);
+        } else {
+            // Reached by the keyboard; "Открыть" clicked without taking the focus.
+            had->setFocus(Qt::TabFocusReason);
+            f.B_OpenClick();
+        }
+        QVERIFY(f.ListFileConfig->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.ListFileConfig);
+        if (leave == "cancel") QTest::mouseClick(f.B_CancelOpenList, Qt::LeftButton);
+        else if (leave == "escape") QTest::keyClick(f.ListFileConfig, Qt::Key_Escape);
+        else QTest::keyClick(f.ListFileConfig, Qt::Key_Return);
+        QVERIFY(!f.ListFileConfig->isVisible() && f.PagesParam->isVisible());
+        QCOMPARE(QApplication::focusWidget(), had);
+        for (QLineEdit* edit : f.findChildren<QLineEdit*>())
+            QVERIFY2(!edit->hasSelectedText(), qPrintable(edit->objectName()));
+        ParamWork.ListModeOpenSave = false;
     }
 
     void emptiedBalancePeriodStoresZero_data() {

@@ -261,6 +261,47 @@ private slots:
         QCOMPARE(KeySetToText(x.Work().Get_SmsKKeys(2)), std::string("1,2,3,4,5"));
     }
 
+    // The key list opens at its first ticked key wherever it was left, and
+    // a name its column cuts shows whole as a tooltip.
+    void keyListOpensAtFirstTickedAndShowsWholeNames() {
+        Window x;
+        x.Load([](T_Command_DEVICE& d) {
+            d.Set_KeyName(3, Utf8ToCp1251("Ивановский"));
+            d.Set_SmsKKeys(4, KeySet{120, 200});
+        });
+        x.Show(PageId::SMSK);
+        auto* grid = x.W<QTableWidget>("SG_SMSK");
+        auto* list = x.W<grid::TGridCheckList>("SG_SMSK_CLB_Keys");
+        const auto inView = [list](int row) {
+            return list->viewport()->rect().contains(list->visualItemRect(list->item(row)));
+        };
+        x.OpenCell(grid, 4, 2);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->currentRow(), 119);
+        QVERIFY(inView(119));
+        // Left at its last key, it opens at the first ticked one again.
+        list->setCurrentRow(249);
+        list->scrollToItem(list->item(249));
+        QVERIFY(!inView(119));
+        QTest::keyClick(list, Qt::Key_Escape);
+        x.OpenCell(grid, 4, 2);
+        QCOMPARE(list->currentRow(), 119);
+        QVERIFY(inView(119));
+        QTest::keyClick(list, Qt::Key_Escape);
+
+        x.OpenCell(grid, 1, 2);
+        QCOMPARE(list->currentRow(), 0);
+        const QString whole = QStringLiteral("Ключ №003(\"Ивановский\")");
+        QCOMPARE(list->item(2)->text(), whole);
+        const QRect cell = list->visualItemRect(list->item(2));
+        QVERIFY2(list->fontMetrics().horizontalAdvance(whole) > cell.width(), "the name is not cut");
+        QCOMPARE(HintManager::Instance()->HintFor(list->viewport(), cell.center()), whole);
+        // A whole name shows the list's own hint.
+        const QRect first = list->visualItemRect(list->item(0));
+        QCOMPARE(HintManager::Instance()->HintFor(list->viewport(), first.center()), HintText(912));
+        QTest::keyClick(list, Qt::Key_Escape);
+    }
+
     void keyRenameFollowed() {
         Window x;
         x.Load({});

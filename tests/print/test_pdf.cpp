@@ -112,7 +112,8 @@ TEST_F(PrintPdf, CourierNewElevenPointsOnAFourAtSixHundredDpi) {
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(kPdfResolution);
-    writer.setPageLayout(DefaultPdfLayout());
+    // The whole sheet, as a printer without unprintable margins gives it.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     QtCanvas canvas(painter, writer, QSize(writer.width(), writer.height()), QPoint(0, 0));
     const PageGeometry g = PrintGeometry(canvas);
@@ -144,6 +145,56 @@ TEST_F(PrintPdf, PdfTextIsTheFormInCyrillic) {
     EXPECT_EQ(SqueezedLines(text), SqueezedLines(pdf.plainText));
     EXPECT_EQ(static_cast<int>(std::count(pdf.plainText.begin(), pdf.plainText.end(), '\f')),
               pdf.pages - 1);
+}
+
+// An attribute of a line of pdftotext's boxes (points): xMin="12.5".
+double Attribute(const std::string& line, const std::string& name) {
+    const auto at = line.find(" " + name + "=\"");
+    return at == std::string::npos ? -1 : std::stod(line.substr(at + name.size() + 3));
+}
+
+TEST(PrintDate, RussianShortFormWhateverTheLocale) {
+    // The tests run in C.UTF-8.
+    EXPECT_EQ(ShortDateText(QDate(2026, 12, 13)).toStdString(), "13.12.2026");
+    EXPECT_EQ(ShortDateText(QDate(2027, 1, 5)).toStdString(), "05.01.2027");
+}
+
+// The form on a PDF page lies inside margins of 10 mm, as inside a printer's
+// printable area: no word starts left of or above them, none runs past the
+// right one. The program's PDF and the tool's alike.
+TEST_F(PrintPdf, FormLiesInsideTheMargins) {
+    const PdfResult pdf = RenderFormPdf(device_, QString::fromUtf8("ЗАВРО"),
+                                        QStringLiteral("13.12.2026"));
+    ASSERT_TRUE(pdf.ok);
+    const fs::path in = Write("in.ini", "oa-X\n");
+    const fs::path tool = dir_ / "tool.pdf";
+    ASSERT_EQ(Shell(std::string(ZAVRO_CLI) + " print " + in.string() + " -o " + tool.string()).status, 0);
+    const double margin = kPdfMarginMm * 72 / 25.4;
+    for (const fs::path& file : {Write("form.pdf", pdf.bytes.toStdString()), tool}) {
+        const Run r = Shell(std::string(ZAVRO_PDFTOTEXT) + " -bbox " + file.string() + " -");
+        ASSERT_EQ(r.status, 0) << r.err;
+        double pageWidth = 0;
+        int words = 0;
+        std::string where;
+        double left = 1e9, top = 1e9, right = 0;
+        for (const std::string& line : SplitLines(r.out)) {
+            if (line.find("<page ") != std::string::npos) pageWidth = Attribute(line, "width");
+            if (line.find("<word ") == std::string::npos) continue;
+            ++words;
+            left = std::min(left, Attribute(line, "xMin"));
+            top = std::min(top, Attribute(line, "yMin"));
+            if (Attribute(line, "xMax") > right) {
+                right = Attribute(line, "xMax");
+                where = line;
+            }
+        }
+        ASSERT_GT(words, 100) << file;
+        EXPECT_NEAR(pageWidth, 595.28, 0.5); // A4
+        // A glyph's box may stand a little outside the point it is drawn at.
+        EXPECT_GE(left, margin - 1) << file;
+        EXPECT_GE(top, margin - 1) << file;
+        EXPECT_LE(right, pageWidth - margin + 1) << file << ": " << where;
+    }
 }
 
 // ---- The tool

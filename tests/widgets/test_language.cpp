@@ -1,6 +1,8 @@
 // The program speaks Russian whatever the system's locale (the tests run in
 // C.UTF-8): Qt's own dialogs and edit menus, and the dates it writes.
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QRegularExpression>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,6 +43,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 12), QTime(9, 5)), QFileDevice::FileModificationTime));
         file.close();
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         QFileDialog dialog;
         dialog.setOptions(QFileDialog::DontUseNativeDialog);
         RussianFileDetails(&dialog);
@@ -56,8 +59,17 @@ private slots:
         // The list's columns: the date in Russian, every column wide enough for its texts.
         auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         QVERIFY(view != nullptr);
-        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) == 1);
-        const QModelIndex row = view->model()->index(0, 0, view->rootIndex());
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) == 2);
+        QModelIndex row, folder;
+        for (int r = 0; r < 2; ++r) {
+            const QModelIndex at = view->model()->index(r, 0, view->rootIndex());
+            (at.data().toString() == QStringLiteral("sub") ? folder : row) = at;
+        }
+        QVERIFY(row.isValid() && folder.isValid());
+        // The types: a folder's, and a file's from the MIME database, in Russian.
+        QCOMPARE(folder.siblingAtColumn(2).data().toString(), QStringLiteral("Папка"));
+        const QString type = row.siblingAtColumn(2).data().toString();
+        QVERIFY2(type.contains(QRegularExpression(QStringLiteral("[а-яА-Я]"))), qPrintable(type));
         const QString date = row.siblingAtColumn(3).data().toString();
         QVERIFY2(date.startsWith(QStringLiteral("12.12.2026")), qPrintable(date));
         for (int c = 1; c < 4; ++c) {

@@ -162,8 +162,9 @@ void TPartClearList::focusOutEvent(QFocusEvent* event) {
     QListWidget::focusOutEvent(event);
     // Any other way out than Enter, Escape and a press on "Очистить разделы"
     // closes it without clearing: an Escape is queued to it. It reaches only
-    // the showing it was queued for, never one opened after it.
-    if (event->reason() != Qt::PopupFocusReason && isVisible())
+    // the showing it was queued for, never one opened after it. Leaving the
+    // page hides the page first, so the list's own state is what counts.
+    if (event->reason() != Qt::PopupFocusReason && !isHidden())
         QMetaObject::invokeMethod(
             this,
             [this, shown = shown_] {
@@ -326,8 +327,10 @@ void KeysPage::LayOut() {
     const QRect button(columnLeft(kColumnParts), y, buttonWidth, kButtonHeight);
     B_KeyPartClear->setGeometry(button);
     B_KeyPartClearNow->setGeometry(button);
-    // Just above the button, as wide as it, tall enough for its sixteen rows.
-    const int itemHeight = SG_Keys->DefaultRowHeight() - 2 * SG_Keys->GridLineWidth();
+    // Just above the button, as wide as it, tall enough for its sixteen rows,
+    // each at least as tall as its box and its text need.
+    const int itemHeight = std::max(SG_Keys->DefaultRowHeight() - 2 * SG_Keys->GridLineWidth(),
+                                    grid::CheckRowHeight(CLB_KEY_PartClear));
     const int height = kPartitions * itemHeight + 4;
     CLB_KEY_PartClear->setGeometry(button.left(), button.top() - height, button.width(), height);
     for (int j = 0; j < CLB_KEY_PartClear->count(); ++j)
@@ -402,8 +405,9 @@ void KeysPage::B_KeyPartClearNowMouseDown() {
 }
 
 void KeysPage::KEY_CLB_PartClearKeyPress(int key) {
-    // An Escape queued after the list was closed changes nothing.
-    if (!CLB_KEY_PartClear->isVisible()) return;
+    // An Escape queued after the list was closed changes nothing (one queued
+    // as the page was left still closes it, hidden with its page).
+    if (CLB_KEY_PartClear->isHidden()) return;
     CLB_Key_ClearPart_Hide(key != Qt::Key_Escape);
 }
 
@@ -430,7 +434,8 @@ void KeysPage::CLB_Key_ClearPart_Hide(bool apply) {
     }
     B_KeyPartClearNow->hide();
     B_KeyPartClear->show();
-    B_KeyPartClear->setFocus(Qt::OtherFocusReason);
+    // Not when the page was left: the focus is elsewhere by then.
+    if (B_KeyPartClear->isVisible()) B_KeyPartClear->setFocus(Qt::OtherFocusReason);
 }
 
 void KeysPage::ShowRow(int k) {

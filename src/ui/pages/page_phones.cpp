@@ -336,7 +336,7 @@ void SMSKPage::Create(TFormMain& form, QWidget* tab) {
     keys_->setUniformItemSizes(true);
     keys_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int columnWidth = (SG_SMSK->columnWidth(2) + 1 - 2 * keys_->frameWidth()) / 4;
-    keys_->setGridSize(QSize(columnWidth, keys_->fontMetrics().height() + 4));
+    keys_->setGridSize(QSize(columnWidth, grid::CheckRowHeight(keys_)));
     for (const std::string& name : SMSKBinding::InitialKeyNames()) keys_->AddItem(Qs(name));
     keys_->OnCommit = [this](grid::GridEditor& e, int row, int) {
         if (T_Command_DEVICE* work = form_->WorkDevice())

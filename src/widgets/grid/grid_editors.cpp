@@ -1,5 +1,6 @@
 #include "widgets/grid/grid_editors.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QHash>
@@ -282,6 +283,27 @@ void TGridEdit::focusOutEvent(QFocusEvent* event) {
 
 // ---- Check list --------------------------------------------------------------
 
+int CheckRowHeight(const QWidget* list) {
+    const int box = list->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, list);
+    return std::max(box, list->fontMetrics().height()) + 4;
+}
+
+namespace {
+
+// Rows at least CheckRowHeight high.
+class CheckRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (option.widget != nullptr) s.setHeight(std::max(s.height(), CheckRowHeight(option.widget)));
+        return s;
+    }
+};
+
+} // namespace
+
 TGridCheckList::TGridCheckList(QTableWidget* grid)
     : QListWidget(EditorParent(grid)), GridEditor(EditorKind::CheckList, grid) {
     hide();
@@ -293,6 +315,7 @@ TGridCheckList::TGridCheckList(QTableWidget* grid)
     f.setItalic(grid->font().italic());
     setFont(f);
     PaintYellow(this);
+    setItemDelegate(new CheckRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { ToggleCurrent(); });
 }
@@ -332,8 +355,16 @@ void TGridCheckList::Open(const std::optional<QString>& initial) {
     const QTableWidgetItem* item = grid_->item(row_, column_);
     SetChecks(ChecksFromText(initial ? *initial : (item != nullptr ? item->text() : QString()), count()));
     opened_ = Checks();
-    if (count() > 0 && currentRow() < 0) setCurrentRow(0);
+    // At the first ticked item (the first item when none is), wherever the
+    // list was left the last time.
+    if (count() > 0) {
+        const auto ticked = std::find(opened_.begin(), opened_.end(), true);
+        const int first = ticked != opened_.end() ? static_cast<int>(ticked - opened_.begin()) : 0;
+        setCurrentRow(first);
+    }
     show();
+    if (currentItem() != nullptr) scrollToItem(currentItem(), QAbstractItemView::PositionAtTop);
+    MarkCutItems();
     setFocus(Qt::OtherFocusReason);
     WatchMouse(true);
     if (OnEnter) OnEnter(*this);
@@ -356,6 +387,20 @@ void TGridCheckList::focusOutEvent(QFocusEvent* event) {
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     Close();
+}
+
+void TGridCheckList::MarkCutItems() {
+    doItemsLayout();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* it = item(i);
+        const QModelIndex index = indexFromItem(it);
+        option.rect = visualRect(index);
+        const bool cut = itemDelegateForIndex(index)->sizeHint(option, index).width() > option.rect.width();
+        const QString tip = cut ? it->text() : QString();
+        if (it->toolTip() != tip) it->setToolTip(tip);
+    }
 }
 
 // ---- Pop-up list -------------------------------------------------------------
@@ -397,8 +442,13 @@ TFormLB::TFormLB(QTableWidget* grid)
     hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window is exactly as tall as Open makes it: not the list's
+    // minimum (room for a scroll bar), which is taller than a few items.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     list_ = new TListBoxMenu(this);
     layout->addWidget(list_);
+    // The window is as wide as the cell; a long item is cut, not scrolled to.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PaintYellow(list_);
     QFont f = grid->font();
     if (f.pointSizeF() > 1) f.setPointSizeF(f.pointSizeF() - 1);
@@ -420,6 +470,7 @@ TFormLB::TFormLB(QTableWidget* grid)
     hint_->setMargin(0);
     hint_->setContentsMargins(3, 1, 3, 1);
     hint_->setFrameShape(QFrame::Box);
+    hint_->setIndent(0); // a framed label would indent its text by half an "x"
     hint_->setPalette(QToolTip::palette());
     hint_->setAutoFillBackground(true);
     hint_->hide();
@@ -553,10 +604,16 @@ void TFormLB::ShowItemHint() {
     if (const QScreen* screen = grid_ != nullptr ? grid_->screen() : nullptr)
         maxWidth = std::min(maxWidth, screen->availableGeometry().right() + 1 - left - extraWidth);
     maxWidth = std::max(maxWidth, 40);
+    // Measured as the window draws it: its own font, and no wider than the
+    // width at which the window itself wraps the text no more than at the
+    // widest it may be.
     const QFontMetrics fm(hint_->font());
     const QRect text = fm.boundingRect(QRect(0, 0, maxWidth, 100000),
                                        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, hint);
-    const int width = text.width() + extraWidth;
+    const int widest = maxWidth + extraWidth;
+    const int lowest = hint_->heightForWidth(widest);
+    int width = std::min(text.width() + extraWidth, widest);
+    while (width < widest && hint_->heightForWidth(width) > lowest) ++width;
     const QSize size(width, std::max(hint_->heightForWidth(width), text.height() + 2 + 2 * hint_->frameWidth()));
     const QRect item = list_->visualRect(list_->model()->index(i, 0));
     const QPoint middle = list_->viewport()->mapToGlobal(QPoint(0, item.center().y()));

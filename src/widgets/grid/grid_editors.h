@@ -132,7 +132,13 @@ private:
     QString opened_;
 };
 
-// The check list: a check-list box in the grid's font size and style.
+// The height a row of a check list needs: its box or its text, whichever is
+// taller, with room between the boxes of two rows.
+int CheckRowHeight(const QWidget* list);
+
+// The check list: a check-list box in the grid's font size and style. Its
+// rows are CheckRowHeight high; it opens at its first ticked item; an item
+// its column cuts has its whole text as its tooltip.
 class TGridCheckList : public QListWidget, public GridEditor {
     Q_OBJECT
 public:
@@ -155,6 +161,8 @@ protected:
 
 private:
     void ToggleCurrent();
+    // Gives each item its whole text as its tooltip when its column cuts it.
+    void MarkCutItems();
 
     std::vector<bool> opened_;
 };
