@@ -14,8 +14,10 @@
 #include "dialogs/dialog_config.h"
 #include "dialogs/logical_disks.h"
 #include "dialogs/select_path_tree.h"
+#include "items/items.h"
 #include "ui/document_ops.h"
 #include "ui/mainwindow.h"
+#include "ui/panel_write_window.h"
 #include "widgets/glyphs.h"
 #include "widgets/messages/error_message.h"
 #include "widgets/messages/ok_message.h"
@@ -114,6 +116,8 @@ private slots:
         QTest::newRow("settings") << 5;
         QTest::newRow("folder chooser") << 6;
         QTest::newRow("disk chooser") << 7;
+        QTest::newRow("save question") << 8;
+        QTest::newRow("writing to the panel") << 9;
     }
     void dialog() {
         QFETCH(int, which);
@@ -122,6 +126,7 @@ private slots:
         const QString message = QStringLiteral("Недопустимое значение времени задержки взятия на охрану");
         const QString advice = QStringLiteral("Задайте значение в пределах от 0 до 255 секунд");
         QDialog* dialog = nullptr;
+        TFormPanelWrite panelWrite(x.f);
         switch (which) {
         case 0:
             program.FormErrorMessage->SetMessages(message, advice, true, true);
@@ -142,7 +147,24 @@ private slots:
         case 4: dialog = program.FormDialogSetKeyConfig.get(); break;
         case 5: dialog = program.DialogConfig.get(); break;
         case 6: dialog = program.FormSelectPathTree.get(); break;
-        default: dialog = program.FormLogicalDisks.get(); break;
+        case 7: dialog = program.FormLogicalDisks.get(); break;
+        case 8:
+            program.FormSaveQuestion->SetQuestion(QStringLiteral("Сохранить изменения в конфигурации?"),
+                                                  QStringLiteral("/home/installer/work/Объект 12.ini"));
+            dialog = program.FormSaveQuestion.get();
+            break;
+        default: {
+            T_Command_DEVICE panel;
+            panel.SetDefaults();
+            T_Command_DEVICE written = panel;
+            written.Set_SmsPassword("1234");
+            written.Set_SirenTime(120);
+            panelWrite.SetContents(PanelDiskState::Read, items::CompareConfigurations(panel, written),
+                                   QStringLiteral("/media/installer/PANEL"),
+                                   QStringLiteral("/home/installer/.local/share/history/0000-0000-0000"), true);
+            dialog = &panelWrite;
+            break;
+        }
         }
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
