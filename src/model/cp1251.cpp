@@ -45,6 +45,8 @@ constexpr std::array<std::uint8_t, 256> MakeLowerTable() {
 constexpr auto kUpper = MakeUpperTable();
 constexpr auto kLower = MakeLowerTable();
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -62,8 +64,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-} // namespace
 
 char32_t Cp1251ToUnicode(std::uint8_t byte) {
     if (byte < 0x80) return byte;

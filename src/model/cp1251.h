@@ -13,6 +13,9 @@ namespace zavro {
 // 0x98, maps to U+0098 so that every byte survives a round trip.
 char32_t Cp1251ToUnicode(std::uint8_t byte);
 
+// Appends a Unicode character to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // The Windows-1251 byte of a Unicode character, or -1 when it has none.
 int UnicodeToCp1251(char32_t ch);
 

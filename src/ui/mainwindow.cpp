@@ -321,10 +321,7 @@ T_Command_DEVICE* TFormMain::WorkDevice() const {
 BitBtn* TFormMain::MakeButton(const char* name, int tag, int hintKey, void (TFormMain::*click)()) {
     auto* b = new BitBtn(CaptionText(CaptionsMain(), std::abs(tag)), tag, GlyphLayout::Top, this);
     b->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setItalic(true);
-    b->setFont(f);
+    b->setFont(ArialFont(0, true, true));
     if (hintKey > 0) SetControlHint(b, hintKey);
     b->installEventFilter(this);
     b->setProperty(kBoundProperty, true);
@@ -400,9 +397,7 @@ void TFormMain::FormCreate() {
     StaticTextStatus = new QLabel(QStringLiteral("Конфигурация \"по-умолчанию\""), Tab(PageId::Common));
     StaticTextStatus->setObjectName(QStringLiteral("StaticTextStatus"));
     {
-        QFont f(QStringLiteral("Arial"));
-        f.setBold(true);
-        f.setItalic(true);
+        QFont f = ArialFont(0, true, true);
         f.setPixelSize(13);
         StaticTextStatus->setFont(f);
         StaticTextStatus->setGeometry(4, 1, 703, 18);

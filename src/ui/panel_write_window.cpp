@@ -10,15 +10,6 @@ namespace zavro::ui {
 
 namespace {
 
-QFont ArialFont(int pointSize, bool bold, bool italic, bool underline = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    return f;
-}
-
 QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

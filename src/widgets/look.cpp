@@ -25,6 +25,15 @@ QColor Green() { return {0, 128, 0}; }
 QColor Maroon() { return {128, 0, 0}; }
 QColor Gray() { return {128, 128, 128}; }
 
+QFont ArialFont(int pointSize, bool bold, bool italic, bool underline) {
+    QFont f(QStringLiteral("Arial"));
+    if (pointSize > 0) f.setPointSize(pointSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
 ColorClass ColorClassOf(const QWidget* control) {
     if (control == nullptr) return ColorClass::None;
     if (qobject_cast<const QLabel*>(control)) return ColorClass::Label;

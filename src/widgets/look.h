@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 
 class QLineEdit;
 class QWidget;
@@ -17,6 +18,9 @@ QColor Red();           // (255, 0, 0)
 QColor Green();         // (0, 128, 0)
 QColor Maroon();        // (128, 0, 0)
 QColor Gray();          // (128, 128, 128)
+
+// The program's Arial in a style; a point size of 0 keeps the default size.
+QFont ArialFont(int pointSize, bool bold, bool italic, bool underline = false);
 
 // Focus colour modes.
 enum FocusMode { kFocusEntered = 0, kFocusLeft = 1 };

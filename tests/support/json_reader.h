@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "model/cp1251.h"
+
 namespace zavro::testing_support {
 
 struct Json {
@@ -142,24 +144,6 @@ class JsonReader {
         return v;
     }
 
-    static void Utf8(std::string& out, std::uint32_t cp) {
-        if (cp < 0x80)
-            out += static_cast<char>(cp);
-        else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     std::string Str() {
         ++i_; // the opening quote
         std::string out;
@@ -188,7 +172,7 @@ class JsonReader {
                     i_ += 2;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (Hex4() - 0xDC00);
                 }
-                Utf8(out, cp);
+                AppendUtf8(out, static_cast<char32_t>(cp));
                 break;
             }
             default: Fail(std::string("bad escape \\") + e);

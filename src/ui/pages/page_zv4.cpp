@@ -187,10 +187,7 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, const QString& title, in
 BitBtn* MakeGlyphButton(QWidget* parent, const char* name, int tag, int hintKey) {
     auto* b = new BitBtn(CaptionText(CaptionsMain(), -tag), tag, GlyphLayout::Left, parent);
     b->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(true);
-    f.setItalic(true);
-    b->setFont(f);
+    b->setFont(ArialFont(0, true, true));
     SetControlHint(b, hintKey);
     return b;
 }

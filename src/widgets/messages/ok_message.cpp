@@ -9,13 +9,7 @@ namespace zavro::ui {
 
 namespace {
 
-QFont MessageFont(int pointSize) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    f.setItalic(true);
-    return f;
-}
+QFont MessageFont(int pointSize) { return ArialFont(pointSize, true, true); }
 
 } // namespace
 
