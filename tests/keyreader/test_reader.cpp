@@ -291,9 +291,10 @@ private slots:
     }
 
     // The adapter stops answering in the middle of a search, then is pulled
-    // out, for longer than 31 polls; it comes back with the key still held
-    // and a second key touched. Failing calls into the bus take a while, as
-    // a library waiting for an adapter does.
+    // out, long enough for the retries to have reached their longest delay;
+    // it comes back with the key still held and a second key touched.
+    // Failing calls into the bus take a while, as a library waiting for an
+    // adapter does: made on the window's thread, they would hold it up.
     void adapterDropsOutAndComesBack() {
         auto state = std::make_shared<BusState>();
         state->Forbid(std::this_thread::get_id(), std::chrono::milliseconds(120));
@@ -309,10 +310,10 @@ private slots:
 
         const std::uint64_t failedBefore = reader.FailedPollCount();
         state->SetAdapter(true, false);
-        QTest::qWait(600);
+        QTest::qWait(300);
         state->SetAdapter(false);
-        QTest::qWait(1200);
-        // Retried a few times, not at every period (which would be ten
+        QTest::qWait(900);
+        // Retried a few times, not at every period (which would be seven
         // attempts or more).
         const std::uint64_t failed = reader.FailedPollCount() - failedBefore;
         QVERIFY2(failed >= 2 && failed <= 6, qPrintable(QStringLiteral("%1 failed polls").arg(failed)));
@@ -460,10 +461,11 @@ private slots:
         server.waitForFinished();
     }
 
-    // The editor keeps the focus while the owserver is killed and, longer
-    // than 31 polls later, started again with a second key beside the held
-    // one: the second key is typed within two seconds of the server's
-    // return, the held one not again, and the window is never held up.
+    // The editor keeps the focus while the owserver is killed and, once the
+    // retries have reached their longest delay, started again with a second
+    // key beside the held one: the second key is typed within two seconds of
+    // the server's return, the held one not again, and the window is never
+    // held up.
     void owserverKilledAndRestarted() {
         if (!LibraryPresent()) QSKIP("libowcapi (Debian libowcapi-3.2-4) is not installed");
         if (!OwserverPresent()) QSKIP("owserver (Debian package owserver) is not installed");
@@ -490,7 +492,7 @@ private slots:
 
         server.kill();
         server.waitForFinished();
-        QTest::qWait(1800);
+        QTest::qWait(1200);
         QCOMPARE(e.typed, 1);
 
         server.start(QStringLiteral("owserver"), arguments("--fake=01,01"));
