@@ -7,18 +7,36 @@
 //   2  a serial adapter in the settings whose device does not exist;
 //   3  OWFS's simulated bus with an iButton held on it (typed once).
 // Counters: core_percent (process CPU time / wall time × 100) and polls
-// per second. Runs on the offscreen platform unless QT_QPA_PLATFORM is set.
+// per second.
+//
+// The reader finding an adapter again after it dropped out, with a key held
+// on the reader all the while and a second key touched when the adapter is
+// back: recovery_ms, from the adapter's return to the second key typed;
+// failed_polls while it was away; typed, the codes typed (two when the held
+// key is not typed again). Over a bus double whose adapter is away for the
+// benchmark's argument in milliseconds, and over an owserver (with OWFS's
+// simulated bus) killed and started again after that long. Last, the
+// reader opened on an owserver that only starts after that long:
+// recovery_ms from the server's start to the key typed.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM is set.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <mutex>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "keyreader/key_reader.h"
+#include "keyreader/owfs_bus.h"
 #include "keyreader/owfs_text.h"
 
 using namespace zavro::keyreader;
@@ -62,6 +80,205 @@ void BM_ReaderFocusedEditor(benchmark::State& state) {
     reader.StopPolling();
 }
 BENCHMARK(BM_ReaderFocusedEditor)->DenseRange(0, 3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+Rom KeyRom(std::uint8_t last) {
+    Rom rom{kKeyFamily, 0x10, 0x20, 0x30, 0x40, 0x50, last, 0};
+    rom[7] = OneWireCrc8(rom.data(), 7);
+    return rom;
+}
+
+// A bus whose adapter can be taken away: sessions then fail.
+struct DoubleState {
+    std::mutex mutex;
+    bool adapter = true;
+    std::vector<Rom> present;
+};
+
+class DoubleBus : public OneWireBus {
+public:
+    explicit DoubleBus(std::shared_ptr<DoubleState> s) : s_(std::move(s)) {}
+    bool OpenSession() override {
+        const std::lock_guard lock(s_->mutex);
+        return s_->adapter;
+    }
+    bool Setup() override { return true; }
+    SearchResult Next(Rom& rom) override {
+        const std::lock_guard lock(s_->mutex);
+        if (cursor_ < s_->present.size()) {
+            rom = s_->present[cursor_++];
+            return SearchResult::Device;
+        }
+        cursor_ = 0;
+        return SearchResult::End;
+    }
+    void EndSession() override {}
+
+private:
+    std::shared_ptr<DoubleState> s_;
+    std::size_t cursor_ = 0;
+};
+
+// Runs the event loop until the reader has typed `count` codes or the time is up.
+bool WaitTyped(const int& typed, int count, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (typed < count && t.elapsed() < ms) RunEventLoop(5);
+    return typed >= count;
+}
+
+void BM_RecoveryBusDouble(benchmark::State& state) {
+    for (auto _ : state) {
+        auto bus = std::make_shared<DoubleState>();
+        bus->present = {KeyRom(1)};
+        TKeyReader reader([bus](const std::string&) { return std::make_unique<DoubleBus>(bus); });
+        reader.Open("double");
+        QLineEdit editor;
+        editor.show();
+        editor.setFocus();
+        int typed = 0;
+        QObject::connect(&reader, &TKeyReader::codeTyped, [&typed] { ++typed; });
+        reader.StartPolling(&editor);
+        if (!WaitTyped(typed, 1, 2000)) {
+            state.SkipWithError("the held key was not typed");
+            return;
+        }
+        {
+            const std::lock_guard lock(bus->mutex);
+            bus->adapter = false;
+        }
+        const std::uint64_t failedBefore = reader.FailedPollCount();
+        RunEventLoop(static_cast<int>(state.range(0)));
+        {
+            const std::lock_guard lock(bus->mutex);
+            bus->adapter = true;
+            bus->present = {KeyRom(1), KeyRom(2)};
+        }
+        QElapsedTimer back;
+        back.start();
+        WaitTyped(typed, 2, 5000);
+        const double recovery = static_cast<double>(back.elapsed());
+        RunEventLoop(200);
+        state.SetIterationTime(recovery / 1000.0);
+        state.counters["recovery_ms"] = recovery;
+        state.counters["failed_polls"] = static_cast<double>(reader.FailedPollCount() - failedBefore);
+        state.counters["typed"] = typed;
+        reader.StopPolling();
+    }
+}
+BENCHMARK(BM_RecoveryBusDouble)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+bool ServerUp(quint16 port) {
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100)) return true;
+        RunEventLoop(20);
+    }
+    return false;
+}
+
+void BM_RecoveryOwserver(benchmark::State& state) {
+    if (QStandardPaths::findExecutable(QStringLiteral("owserver")).isEmpty() || !LoadOwfsApi()) {
+        state.SkipWithError("owserver or libowcapi is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+        }
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        const auto arguments = [&](const char* fake) {
+            return QStringList{QString::fromLatin1(fake), QStringLiteral("-p"), address,
+                               QStringLiteral("--foreground")};
+        };
+        QProcess server;
+        server.start(QStringLiteral("owserver"), arguments("--fake=01"));
+        if (!server.waitForStarted() || !ServerUp(port)) {
+            state.SkipWithError("owserver did not start");
+            return;
+        }
+        TKeyReader reader;
+        reader.Open(OwfsInitText(address.toStdString(), ""));
+        QLineEdit editor;
+        editor.show();
+        editor.setFocus();
+        int typed = 0;
+        QObject::connect(&reader, &TKeyReader::codeTyped, [&typed] { ++typed; });
+        reader.StartPolling(&editor);
+        if (!WaitTyped(typed, 1, 5000)) {
+            state.SkipWithError("the held key was not typed");
+            return;
+        }
+        server.kill();
+        server.waitForFinished();
+        const std::uint64_t failedBefore = reader.FailedPollCount();
+        RunEventLoop(static_cast<int>(state.range(0)));
+        server.start(QStringLiteral("owserver"), arguments("--fake=01,01"));
+        if (!server.waitForStarted() || !ServerUp(port)) {
+            state.SkipWithError("owserver did not start again");
+            return;
+        }
+        QElapsedTimer back;
+        back.start();
+        WaitTyped(typed, 2, 10000);
+        const double recovery = static_cast<double>(back.elapsed());
+        RunEventLoop(200);
+        state.SetIterationTime(recovery / 1000.0);
+        state.counters["recovery_ms"] = recovery;
+        state.counters["failed_polls"] = static_cast<double>(reader.FailedPollCount() - failedBefore);
+        state.counters["typed"] = typed;
+        reader.StopPolling();
+        server.kill();
+        server.waitForFinished();
+    }
+}
+void BM_RecoveryOwserverLateStart(benchmark::State& state) {
+    if (QStandardPaths::findExecutable(QStringLiteral("owserver")).isEmpty() || !LoadOwfsApi()) {
+        state.SkipWithError("owserver or libowcapi is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+        }
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        TKeyReader reader;
+        reader.Open(OwfsInitText(address.toStdString(), ""));
+        QLineEdit editor;
+        editor.show();
+        editor.setFocus();
+        int typed = 0;
+        QObject::connect(&reader, &TKeyReader::codeTyped, [&typed] { ++typed; });
+        reader.StartPolling(&editor);
+        RunEventLoop(static_cast<int>(state.range(0)));
+        QProcess server;
+        server.start(QStringLiteral("owserver"), {QStringLiteral("--fake=01"), QStringLiteral("-p"), address,
+                                                  QStringLiteral("--foreground")});
+        if (!server.waitForStarted() || !ServerUp(port)) {
+            state.SkipWithError("owserver did not start");
+            return;
+        }
+        QElapsedTimer back;
+        back.start();
+        WaitTyped(typed, 1, 10000);
+        const double recovery = static_cast<double>(back.elapsed());
+        state.SetIterationTime(recovery / 1000.0);
+        state.counters["recovery_ms"] = recovery;
+        state.counters["typed"] = typed;
+        reader.StopPolling();
+        server.kill();
+        server.waitForFinished();
+    }
+}
+BENCHMARK(BM_RecoveryOwserverLateStart)->Arg(2000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RecoveryOwserver)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -74,6 +74,8 @@ void TKeyReader::StopPolling() {
 
 std::uint64_t TKeyReader::PollCount() const { return worker_->PollCount(); }
 
+std::uint64_t TKeyReader::FailedPollCount() const { return worker_->FailedPollCount(); }
+
 void TKeyReader::Receive(std::uint64_t run, const std::string& code) {
     // The editor must still hold the focus of its window; the window itself
     // need not be the active one (the key may be touched while the

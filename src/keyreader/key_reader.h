@@ -12,6 +12,12 @@
 // Without the library or without an adapter nothing is read and nothing
 // is said; the editor is typed into by hand as always. Nothing of a key is
 // ever written anywhere but into the editor.
+//
+// An adapter that drops out (pulled out, its owserver stopped) is tried
+// again every quarter to whole second (PollWorker) and found again within
+// about a second of its return, without a word; a key held on the reader
+// all the while is not typed again. Every call into the adapter's library
+// is made on the reader's worker thread, never on the window's.
 #pragma once
 
 #include <chrono>
@@ -71,8 +77,10 @@ public:
     void StopPolling();
     QWidget* Target() const { return target_; }
 
-    // Polls made so far (measurements and tests).
+    // Polls made so far, and those of them that did not reach the adapter
+    // (measurements and tests).
     std::uint64_t PollCount() const;
+    std::uint64_t FailedPollCount() const;
 
 signals:
     // A code has just been typed into the target (after the beep).

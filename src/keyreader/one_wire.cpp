@@ -41,19 +41,26 @@ std::uint8_t OneWireCrc8(const std::uint8_t* bytes, std::size_t count) {
 }
 
 std::optional<std::string> KeyPoller::Poll(OneWireBus& bus) {
+    answered_ = false;
     if (!bus.OpenSession()) return std::nullopt;
     std::optional<std::string> typed;
     if (!setup_) setup_ = bus.Setup();
     if (setup_) {
-        if (const std::optional<Rom> rom = bus.Next()) {
-            const std::string key = SeenKeyOfRom(*rom);
+        Rom rom{};
+        switch (bus.Next(rom)) {
+        case SearchResult::Device: {
+            answered_ = true;
+            const std::string key = SeenKeyOfRom(rom);
             auto it = seen_.find(key);
             if (it == seen_.end()) {
-                it = seen_.emplace(key, Seen{*rom, kCountdown}).first;
-                if ((*rom)[0] == kKeyFamily) typed = KeyCodeOfRom(*rom);
+                it = seen_.emplace(key, Seen{rom, kCountdown}).first;
+                if (rom[0] == kKeyFamily) typed = KeyCodeOfRom(rom);
             }
             it->second.countdown = kCountdown;
-        } else {
+            break;
+        }
+        case SearchResult::End:
+            answered_ = true;
             // No device this time: every entry ages; one that has been
             // away long enough is dropped, so it is typed again on return.
             for (auto it = seen_.begin(); it != seen_.end();) {
@@ -64,6 +71,12 @@ std::optional<std::string> KeyPoller::Poll(OneWireBus& bus) {
                     ++it;
                 }
             }
+            break;
+        case SearchResult::Lost:
+            // Neither a sighting nor an empty bus: the table stays as it
+            // is. The adapter that comes back is set up again.
+            setup_ = false;
+            break;
         }
     }
     bus.EndSession();

@@ -1,7 +1,13 @@
 #include "keyreader/owfs_bus.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QLibrary>
 
@@ -55,8 +61,34 @@ std::shared_ptr<const OwfsApi> LoadOwfsApi(const std::vector<LibraryName>& names
     return nullptr;
 }
 
+bool ServerAccepts(const ServerAddress& address, int timeoutMs) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(address.host.c_str(), std::to_string(address.port).c_str(), &hints, &found) != 0)
+        return false;
+    bool accepted = false;
+    for (const addrinfo* a = found; a != nullptr && !accepted; a = a->ai_next) {
+        const int fd = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        if (connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            accepted = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int error = 0;
+            socklen_t length = sizeof error;
+            accepted = poll(&p, 1, timeoutMs) == 1 &&
+                       getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+        }
+        close(fd);
+    }
+    freeaddrinfo(found);
+    return accepted;
+}
+
 OwfsBus::OwfsBus(std::shared_ptr<const OwfsApi> api, std::string initText)
-    : api_(std::move(api)), initText_(std::move(initText)) {}
+    : api_(std::move(api)), initText_(std::move(initText)), server_(OwserverOfInitText(initText_)) {}
 
 OwfsBus::~OwfsBus() { Finish(); }
 
@@ -69,16 +101,20 @@ void OwfsBus::Finish() {
 }
 
 bool OwfsBus::OpenSession() {
-    if (!initialised_) initialised_ = api_->init(initText_.c_str()) >= 0;
+    if (initialised_) return true;
+    if (server_ && !ServerAccepts(*server_, kServerProbeMs)) return false;
+    // The adapter's own options come last, so that they may say otherwise.
+    const std::string options = "--error_print=3 " + initText_;
+    initialised_ = api_->init(options.c_str()) >= 0;
     return initialised_;
 }
 
-std::optional<Rom> OwfsBus::Next() {
+SearchResult OwfsBus::Next(Rom& rom) {
     if (!searching_) {
         const std::optional<std::string> listing = api_->Get("/uncached/");
-        if (!listing) {
+        if (!listing || listing->empty()) {
             Finish();
-            return std::nullopt;
+            return SearchResult::Lost;
         }
         listed_ = ParseOwfsDirectory(*listing);
         nextIndex_ = 0;
@@ -87,9 +123,10 @@ std::optional<Rom> OwfsBus::Next() {
     if (nextIndex_ >= listed_.size()) {
         searching_ = false;
         listed_.clear();
-        return std::nullopt;
+        return SearchResult::End;
     }
-    return listed_[nextIndex_++];
+    rom = listed_[nextIndex_++];
+    return SearchResult::Device;
 }
 
 std::unique_ptr<OneWireBus> MakeOwfsBus(const std::string& initText,

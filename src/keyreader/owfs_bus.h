@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "keyreader/one_wire.h"
+#include "keyreader/owfs_text.h"
 
 namespace zavro::keyreader {
 
@@ -47,20 +48,33 @@ std::shared_ptr<const OwfsApi> LoadOwfsApi(const std::vector<LibraryName>& names
 // it is made on one thread (the reader's worker).
 //   Open a session: initialises OWFS with the adapter's options unless it
 //     is initialised already; false when that fails (no adapter, owserver
-//     not answering). A failed directory read ends the initialisation, so
-//     an adapter pulled out and put back is found again.
+//     not answering). OWFS's own error messages are switched off (it would
+//     write one to the system log at every attempt while the adapter is
+//     away). For an owserver, the server is first asked for a connection,
+//     briefly: OWFS's initialisation waits five seconds before its second
+//     attempt on a server that does not answer, which would hold up
+//     finding a server that has come back.
 //   Set-up: OWFS sets the adapter up while initialising; always true.
 //   Next: the search walks a fresh (uncached) directory listing of the bus
-//     one device per step, and reports nothing past its end; the following
-//     step lists the bus again.
+//     one device per step, and reports the end past the last device; the
+//     following step lists the bus again. A listing that fails, or comes
+//     back empty (what OWFS answers for an owserver that has gone; a bus
+//     that answers always lists its settings and statistics at least),
+//     ends the initialisation with OW_finish and reports the adapter lost:
+//     the next session initialises OWFS afresh, so an adapter pulled out
+//     and put back, or a restarted owserver, is found again.
 class OwfsBus final : public OneWireBus {
 public:
+    // How long an owserver is given to accept the connection that asks
+    // whether it is there.
+    static constexpr int kServerProbeMs = 300;
+
     OwfsBus(std::shared_ptr<const OwfsApi> api, std::string initText);
     ~OwfsBus() override;
 
     bool OpenSession() override;
     bool Setup() override { return true; }
-    std::optional<Rom> Next() override;
+    SearchResult Next(Rom& rom) override;
     void EndSession() override {}
 
 private:
@@ -68,11 +82,16 @@ private:
 
     std::shared_ptr<const OwfsApi> api_;
     std::string initText_;
+    std::optional<ServerAddress> server_;
     bool initialised_ = false;
     bool searching_ = false;
     std::vector<Rom> listed_;
     std::size_t nextIndex_ = 0;
 };
+
+// Whether something accepts a TCP connection at the address within the
+// time given (the connection is closed at once).
+bool ServerAccepts(const ServerAddress& address, int timeoutMs);
 
 // The bus of the reader for OWFS initialisation options (OwfsInitText):
 // none when the options are empty (no adapter) or the library cannot be used.

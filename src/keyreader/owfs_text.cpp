@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
+#include <vector>
 
 namespace zavro::keyreader {
 
@@ -51,6 +53,45 @@ std::string OwfsInitText(const std::string& adapter, const std::string& portDevi
     }
     if (options.empty()) return {};
     return "--unaliased " + options;
+}
+
+namespace {
+
+std::optional<ServerAddress> ParseServerAddress(const std::string& text) {
+    const auto allDigits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 5 &&
+               std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    };
+    std::string host = text;
+    std::string port = "4304";
+    const std::size_t colon = text.rfind(':');
+    if (colon != std::string::npos) {
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+    } else if (allDigits(text)) {
+        host.clear();
+        port = text;
+    }
+    if (!allDigits(port) || host.find(':') != std::string::npos) return std::nullopt;
+    const unsigned long number = std::stoul(port);
+    if (number == 0 || number > 65535) return std::nullopt;
+    return ServerAddress{host.empty() ? "localhost" : host, static_cast<std::uint16_t>(number)};
+}
+
+} // namespace
+
+std::optional<ServerAddress> OwserverOfInitText(const std::string& initText) {
+    std::istringstream words(initText);
+    std::vector<std::string> tokens;
+    for (std::string w; words >> w;) tokens.push_back(w);
+    static const std::string kLong = "--server=";
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& t = tokens[i];
+        if ((t == "-s" || t == "--server") && i + 1 < tokens.size()) return ParseServerAddress(tokens[i + 1]);
+        if (t.compare(0, kLong.size(), kLong) == 0) return ParseServerAddress(t.substr(kLong.size()));
+        if (t.size() > 2 && t[0] == '-' && t[1] == 's') return ParseServerAddress(t.substr(2));
+    }
+    return std::nullopt;
 }
 
 std::vector<Rom> ParseOwfsDirectory(const std::string& listing) {

@@ -3,6 +3,7 @@
 // of a bus directory listing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ namespace zavro::keyreader {
 //     (empty for none), a DS2480B-based serial adapter.
 // Device names are always asked for without aliases.
 std::string OwfsInitText(const std::string& adapter, const std::string& portDevice);
+
+// The owserver that OWFS's initialisation options name ("-s address",
+// "--server=address" or "--server address"; the address "host:port",
+// "host", ":port" or "port", host defaulting to localhost and port to
+// 4304); none when they name no server or the address is not such.
+struct ServerAddress {
+    std::string host;
+    std::uint16_t port = 0;
+    bool operator==(const ServerAddress&) const = default;
+};
+std::optional<ServerAddress> OwserverOfInitText(const std::string& initText);
 
 // The devices of an OWFS directory listing ("01.67C6697351FF/,28.4AEC29CDBAAB/,bus.0/,..."),
 // in listing order: each entry named by a family and a serial number gives

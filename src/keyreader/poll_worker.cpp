@@ -1,5 +1,6 @@
 #include "keyreader/poll_worker.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,7 @@ struct PollWorker::Shared {
     std::condition_variable wake;     // requests for the worker
     std::condition_variable finished; // the worker has ended
     std::chrono::milliseconds period{50};
+    Retry retry;
     Deliver deliver;
 
     // Requests, under the mutex.
@@ -25,15 +27,19 @@ struct PollWorker::Shared {
     std::chrono::steady_clock::time_point nextPoll{};
     bool done = false;
     std::uint64_t polls = 0;
+    std::uint64_t failedPolls = 0;
+    // The delay after the last failed poll; zero while the adapter answers.
+    std::chrono::milliseconds retryDelay{0};
 
     // The worker's own.
     std::unique_ptr<OneWireBus> bus;
     KeyPoller poller;
 };
 
-PollWorker::PollWorker(std::chrono::milliseconds period, Deliver deliver)
+PollWorker::PollWorker(std::chrono::milliseconds period, Deliver deliver, Retry retry)
     : shared_(std::make_shared<Shared>()) {
     shared_->period = period;
+    shared_->retry = retry;
     shared_->deliver = std::move(deliver);
     std::thread(&PollWorker::Run, shared_).detach();
 }
@@ -65,6 +71,7 @@ std::uint64_t PollWorker::Start() {
         shared_->polling = true;
         shared_->forget = true;
         shared_->nextPoll = std::chrono::steady_clock::now();
+        shared_->retryDelay = std::chrono::milliseconds(0);
     }
     shared_->wake.notify_all();
     return run;
@@ -81,6 +88,11 @@ std::uint64_t PollWorker::PollCount() const {
     return shared_->polls;
 }
 
+std::uint64_t PollWorker::FailedPollCount() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->failedPolls;
+}
+
 void PollWorker::Run(std::shared_ptr<Shared> s) {
     std::unique_lock lock(s->mutex);
     while (!s->stop) {
@@ -90,6 +102,8 @@ void PollWorker::Run(std::shared_ptr<Shared> s) {
             s->bus = std::move(s->pendingBus);
             s->busChanged = false;
             s->poller.ResetSetup();
+            s->nextPoll = std::chrono::steady_clock::now();
+            s->retryDelay = std::chrono::milliseconds(0);
             lock.unlock();
             old.reset();
             lock.lock();
@@ -114,7 +128,19 @@ void PollWorker::Run(std::shared_ptr<Shared> s) {
         ++s->polls;
         lock.unlock();
         const std::optional<std::string> code = s->poller.Poll(*s->bus);
+        const bool answered = s->poller.AdapterAnswered();
+        const auto after = std::chrono::steady_clock::now();
         lock.lock();
+        if (answered) {
+            s->retryDelay = std::chrono::milliseconds(0);
+        } else {
+            // The adapter is away: try again later, more rarely the longer it stays away.
+            ++s->failedPolls;
+            s->retryDelay = s->retryDelay.count() == 0
+                                ? s->retry.first
+                                : std::min(s->retryDelay * 2, s->retry.longest);
+            s->nextPoll = std::max(s->nextPoll, after + s->retryDelay);
+        }
         if (code && s->deliver) s->deliver(run, *code);
     }
     // Ending the bus here keeps every call into it on this thread.

@@ -2,12 +2,16 @@
 // byte order.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <ostream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "keyreader/one_wire.h"
 #include "keyreader/owfs_text.h"
+#include "keyreader/poll_worker.h"
 
 using namespace zavro::keyreader;
 
@@ -28,11 +32,13 @@ const std::string kCodeA = "FF517369C667";
 const std::string kCodeB = "ABBACD29EC4A";
 
 // A bus whose search walks the devices present, one per step, and reports
-// nothing past the last one; sessions and set-ups can be made to fail.
+// the end past the last one; sessions, set-ups and searches can be made to
+// fail.
 struct FakeBus : OneWireBus {
     std::vector<Rom> present;
     int openFailures = 0;
     int setupFailures = 0;
+    int searchLosses = 0;
     std::size_t cursor = 0;
     bool inSession = false;
     int opens = 0, setups = 0, ends = 0;
@@ -56,11 +62,19 @@ struct FakeBus : OneWireBus {
         }
         return true;
     }
-    std::optional<Rom> Next() override {
+    SearchResult Next(Rom& rom) override {
         EXPECT_TRUE(inSession);
-        if (cursor < present.size()) return present[cursor++];
+        if (searchLosses > 0) {
+            --searchLosses;
+            cursor = 0;
+            return SearchResult::Lost;
+        }
+        if (cursor < present.size()) {
+            rom = present[cursor++];
+            return SearchResult::Device;
+        }
         cursor = 0;
-        return std::nullopt;
+        return SearchResult::End;
     }
     void EndSession() override {
         EXPECT_TRUE(inSession);
@@ -70,7 +84,7 @@ struct FakeBus : OneWireBus {
 };
 
 struct Step {
-    enum Op { Devices, Polls, Reenter, Reopen, FailOpen, FailSetup } op;
+    enum Op { Devices, Polls, Reenter, Reopen, FailOpen, FailSetup, Lose } op;
     std::vector<Rom> devices;
     int count = 0;
 };
@@ -81,6 +95,7 @@ Step Reenter() { return {Step::Reenter, {}, 0}; }
 Step Reopen() { return {Step::Reopen, {}, 0}; }
 Step FailOpen(int n) { return {Step::FailOpen, {}, n}; }
 Step FailSetup(int n) { return {Step::FailSetup, {}, n}; }
+Step Lose(int n) { return {Step::Lose, {}, n}; }
 
 struct Case {
     const char* name;
@@ -88,6 +103,8 @@ struct Case {
     // "poll number: code" of every code typed, polls counted from 1.
     std::vector<std::string> typed;
     int setups = 1;
+    // Polls that reached the adapter.
+    int answered = -1; // -1: every poll
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -99,6 +116,7 @@ TEST_P(Poll_, TypesEachArrivingKeyOnce) {
     KeyPoller poller;
     std::vector<std::string> typed;
     int polls = 0;
+    int answered = 0;
     for (const Step& s : GetParam().steps) {
         switch (s.op) {
         case Step::Devices:
@@ -109,16 +127,19 @@ TEST_P(Poll_, TypesEachArrivingKeyOnce) {
             for (int i = 0; i < s.count; ++i) {
                 ++polls;
                 if (auto code = poller.Poll(bus)) typed.push_back(std::to_string(polls) + ": " + *code);
+                if (poller.AdapterAnswered()) ++answered;
             }
             break;
         case Step::Reenter: poller.Forget(); break;
         case Step::Reopen: poller.ResetSetup(); break;
         case Step::FailOpen: bus.openFailures = s.count; break;
         case Step::FailSetup: bus.setupFailures = s.count; break;
+        case Step::Lose: bus.searchLosses = s.count; break;
         }
     }
     EXPECT_EQ(typed, GetParam().typed);
     EXPECT_EQ(bus.setups, GetParam().setups);
+    EXPECT_EQ(answered, GetParam().answered < 0 ? polls : GetParam().answered);
     EXPECT_EQ(bus.ends, bus.opens) << "every opened session is ended, no other";
     EXPECT_FALSE(bus.inSession);
 }
@@ -142,15 +163,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ThermometerNeverTyped", {On({kThermometer}), Poll(100)}, {}},
         Case{"ThermometerBeforeKey", {On({kThermometer, kA}), Poll(10)}, {"2: " + kCodeA}},
         Case{"TwoKeys", {On({kA, kB}), Poll(10)}, {"1: " + kCodeA, "2: " + kCodeB}},
-        Case{"SessionCannotOpen", {On({kA}), FailOpen(5), Poll(6)}, {"6: " + kCodeA}},
+        Case{"SessionCannotOpen", {On({kA}), FailOpen(5), Poll(6)}, {"6: " + kCodeA}, 1, 1},
         // Polls without a session do not age the table.
         Case{"UnopenedSessionsDoNotAge", {On({kA}), Poll(1), FailOpen(40), Off(), Poll(40), On({kA}), Poll(1)},
-             {"1: " + kCodeA}},
-        Case{"SetupFailsOnce", {On({kA}), FailSetup(1), Poll(2)}, {"2: " + kCodeA}, 2},
+             {"1: " + kCodeA}, 1, 2},
+        Case{"SetupFailsOnce", {On({kA}), FailSetup(1), Poll(2)}, {"2: " + kCodeA}, 2, 1},
         // A failed set-up searches nothing and ages nothing.
         Case{"FailedSetupAgesNothing", {On({kA}), Poll(1), Off(), Reopen(), FailSetup(40), Poll(40), On({kA}), Poll(1)},
-             {"1: " + kCodeA}, 42},
-        Case{"ReopenSetsUpAgain", {On({kA}), Poll(2), Reopen(), Poll(2)}, {"1: " + kCodeA}, 2}),
+             {"1: " + kCodeA}, 42, 2},
+        Case{"ReopenSetsUpAgain", {On({kA}), Poll(2), Reopen(), Poll(2)}, {"1: " + kCodeA}, 2},
+        // The adapter drops out while the key is held and comes back: the
+        // lost searches are no empty bus, the key is not typed again; the
+        // adapter is set up again after each loss.
+        Case{"HeldThroughLostSearches", {On({kA}), Poll(1), Lose(40), Poll(40), Poll(5)},
+             {"1: " + kCodeA}, 41, 6},
+        // Lifted while the adapter was away: it ages once the bus answers
+        // again and is typed on its next touch.
+        Case{"LiftedDuringLossTypedOnNextTouch",
+             {On({kA}), Poll(1), Lose(10), Off(), Poll(10), Poll(31), On({kA}), Poll(1)},
+             {"1: " + kCodeA, "43: " + kCodeA}, 11, 33},
+        Case{"TouchedWhileAdapterAwayTypedOnReturn", {On({kA}), Lose(3), FailOpen(3), Poll(7)},
+             {"7: " + kCodeA}, 4, 1}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(KeyCode, SerialMostSignificantByteFirst) {
@@ -182,6 +215,30 @@ TEST(OwfsText, InitOptions) {
         EXPECT_EQ(OwfsInitText(r.adapter, r.port), r.options) << r.adapter << " | " << r.port;
 }
 
+TEST(OwfsText, OwserverOfOptions) {
+    struct Row {
+        std::string options;
+        std::optional<ServerAddress> server;
+    };
+    for (const Row& r : std::vector<Row>{
+             {"--unaliased -s localhost:4304", ServerAddress{"localhost", 4304}},
+             {"--unaliased -s 192.168.1.5:4305", ServerAddress{"192.168.1.5", 4305}},
+             {"--unaliased -s 4310", ServerAddress{"localhost", 4310}},
+             {"--unaliased -s :4311", ServerAddress{"localhost", 4311}},
+             {"--unaliased -s owhost", ServerAddress{"owhost", 4304}},
+             {"--unaliased --server=10.0.0.2:4304", ServerAddress{"10.0.0.2", 4304}},
+             {"--unaliased --server 10.0.0.3", ServerAddress{"10.0.0.3", 4304}},
+             {"--unaliased -s10.0.0.4:99", ServerAddress{"10.0.0.4", 99}},
+             {"--unaliased -u", std::nullopt},
+             {"--unaliased -d /dev/ttyUSB0", std::nullopt},
+             {"--unaliased --fake=01", std::nullopt},
+             {"--unaliased -s host:port", std::nullopt},
+             {"--unaliased -s host:70000", std::nullopt},
+             {"--unaliased -s", std::nullopt},
+         })
+        EXPECT_EQ(OwserverOfInitText(r.options), r.server) << r.options;
+}
+
 TEST(OwfsText, DirectoryListing) {
     const std::vector<Rom> roms = ParseOwfsDirectory(
         "01.67C6697351FF/,28.112233445566/,bus.0/,uncached/,settings/,system/,statistics/,"
@@ -195,6 +252,57 @@ TEST(OwfsText, Address) {
     EXPECT_EQ(ParseOwfsAddress("0167C6697351FF4B"), kA);
     EXPECT_FALSE(ParseOwfsAddress("0167C6697351FF"));
     EXPECT_FALSE(ParseOwfsAddress("0167C6697351FF4G"));
+}
+
+// The worker's retries while the adapter is away: each failed poll waits
+// longer than the one before, up to the longest delay, and once the adapter
+// answers the polls come at the period again.
+TEST(PollWorker, RetriesMoreRarelyWhileTheAdapterIsAway) {
+    using Clock = std::chrono::steady_clock;
+    struct Attempts {
+        std::mutex mutex;
+        bool adapter = false;
+        std::vector<Clock::time_point> failed, answered;
+    };
+    struct Bus : OneWireBus {
+        explicit Bus(std::shared_ptr<Attempts> a) : attempts(std::move(a)) {}
+        bool OpenSession() override {
+            const std::lock_guard lock(attempts->mutex);
+            (attempts->adapter ? attempts->answered : attempts->failed).push_back(Clock::now());
+            return attempts->adapter;
+        }
+        bool Setup() override { return true; }
+        SearchResult Next(Rom&) override { return SearchResult::End; }
+        void EndSession() override {}
+        std::shared_ptr<Attempts> attempts;
+    };
+    using std::chrono::milliseconds;
+    auto attempts = std::make_shared<Attempts>();
+    const PollWorker::Retry retry{milliseconds(40), milliseconds(120)};
+    PollWorker worker(milliseconds(2), [](std::uint64_t, const std::string&) {}, retry);
+    worker.SetBus(std::make_unique<Bus>(attempts));
+    worker.Start();
+    const auto count = [&](std::vector<Clock::time_point>& v) {
+        const std::lock_guard lock(attempts->mutex);
+        return v.size();
+    };
+    while (count(attempts->failed) < 6) std::this_thread::sleep_for(milliseconds(5));
+    {
+        const std::lock_guard lock(attempts->mutex);
+        attempts->adapter = true;
+    }
+    while (count(attempts->answered) < 5) std::this_thread::sleep_for(milliseconds(5));
+    worker.Stop();
+
+    const std::lock_guard lock(attempts->mutex);
+    const std::vector<milliseconds> least{milliseconds(40), milliseconds(80), milliseconds(120),
+                                          milliseconds(120), milliseconds(120)};
+    for (std::size_t i = 0; i < least.size(); ++i)
+        EXPECT_GE(attempts->failed[i + 1] - attempts->failed[i], least[i]) << "retry " << i + 1;
+    EXPECT_EQ(worker.FailedPollCount(), attempts->failed.size());
+    // Back at the period: the answered polls come faster than the shortest retry.
+    const auto answeredSpan = attempts->answered[4] - attempts->answered[1];
+    EXPECT_LT(answeredSpan, 3 * retry.first);
 }
 
 } // namespace

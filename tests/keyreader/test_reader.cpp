@@ -3,17 +3,26 @@
 // (polling starts when the editor gets the focus and stops when it loses
 // it). First over a bus double, then through the real libowcapi on OWFS's
 // simulated bus, in process and through an owserver on a loopback port.
+// The adapter dropping out and coming back: over the bus double, over a
+// stand-in for libowcapi, and with an owserver killed and started again.
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include "keyreader/key_reader.h"
 #include "keyreader/owfs_bus.h"
@@ -80,6 +89,41 @@ struct KeyGrid {
 
 bool LibraryPresent() { return LoadOwfsApi() != nullptr; }
 
+bool OwserverPresent() { return !QStandardPaths::findExecutable(QStringLiteral("owserver")).isEmpty(); }
+
+// The longest time the window's event loop went without running a 10 ms
+// timer: how long it was held up.
+class LoopGauge {
+public:
+    LoopGauge() {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, since_.restart());
+        });
+        since_.start();
+        timer_.start();
+    }
+    qint64 Longest() const { return std::max(longest_, since_.elapsed()); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+// An editor that keeps the focus after Return, so the reader goes on
+// polling after a code is typed; counts the codes typed into it.
+struct HeldEditor {
+    QLineEdit editor;
+    int typed = 0;
+    explicit HeldEditor(TKeyReader& reader) {
+        QObject::connect(&reader, &TKeyReader::codeTyped, &editor, [this] { ++typed; });
+        editor.show();
+        editor.activateWindow();
+        editor.setFocus();
+    }
+};
+
 // A free TCP port on the loopback interface.
 quint16 FreePort() {
     QTcpServer probe;
@@ -96,6 +140,33 @@ bool WaitForServer(quint16 port) {
     }
     return false;
 }
+
+// A stand-in for libowcapi: initialisation that can be made to fail, a
+// bus listing that can be made empty or to fail, counted calls.
+struct FakeOwfs {
+    static inline int inits = 0;
+    static inline int finishes = 0;
+    static inline bool initFails = false;
+    static inline int listing = 0; // 0 a device, 1 empty, 2 error
+    static inline std::string options;
+    static ssize_t Init(const char* params) {
+        options = params;
+        if (initFails) return -1;
+        ++inits;
+        return 0;
+    }
+    static ssize_t Get(const char*, char** buffer, std::size_t* length) {
+        static const char kListing[] = "01.67C6697351FF/,bus.0/,settings/,system/";
+        if (listing == 2) return -1;
+        const std::size_t n = listing == 0 ? sizeof kListing - 1 : 0;
+        *buffer = static_cast<char*>(std::malloc(n + 1));
+        std::memcpy(*buffer, kListing, n);
+        (*buffer)[n] = 0;
+        *length = n;
+        return static_cast<ssize_t>(n);
+    }
+    static void Finish() { ++finishes; }
+};
 
 } // namespace
 
@@ -196,7 +267,7 @@ private slots:
                 return false;
             }
             bool Setup() override { return false; }
-            std::optional<Rom> Next() override { return std::nullopt; }
+            SearchResult Next(Rom&) override { return SearchResult::End; }
             void EndSession() override {}
 
         private:
@@ -219,6 +290,101 @@ private slots:
         gate->cv.notify_all();
     }
 
+    // The adapter stops answering in the middle of a search, then is pulled
+    // out, long enough for the retries to have reached their longest delay;
+    // it comes back with the key still held and a second key touched.
+    // Failing calls into the bus take a while, as a library waiting for an
+    // adapter does: made on the window's thread, they would hold it up.
+    void adapterDropsOutAndComesBack() {
+        auto state = std::make_shared<BusState>();
+        state->Forbid(std::this_thread::get_id(), std::chrono::milliseconds(120));
+        TKeyReader reader([state](const std::string&) { return std::make_unique<SharedBus>(state); });
+        QVERIFY(reader.Open("double"));
+        HeldEditor e(reader);
+        QVERIFY(QTest::qWaitForWindowActive(&e.editor));
+        LoopGauge loop;
+        reader.StartPolling(&e.editor);
+        state->Set({RomA()});
+        QTRY_COMPARE_WITH_TIMEOUT(e.typed, 1, 5000);
+        QCOMPARE(e.editor.text(), kTypedA);
+
+        const std::uint64_t failedBefore = reader.FailedPollCount();
+        state->SetAdapter(true, false);
+        QTest::qWait(300);
+        state->SetAdapter(false);
+        QTest::qWait(900);
+        // Retried a few times, not at every period (which would be seven
+        // attempts or more).
+        const std::uint64_t failed = reader.FailedPollCount() - failedBefore;
+        QVERIFY2(failed >= 2 && failed <= 6, qPrintable(QStringLiteral("%1 failed polls").arg(failed)));
+
+        QElapsedTimer back;
+        state->Set({RomA(), RomB()});
+        state->SetAdapter(true);
+        back.start();
+        QTRY_COMPARE_WITH_TIMEOUT(e.typed, 2, 5000);
+        const qint64 recovery = back.elapsed();
+        qInfo("recovery %lld ms, event loop held up at most %lld ms", recovery, loop.Longest());
+        QVERIFY2(recovery < 2000, qPrintable(QStringLiteral("recovered after %1 ms").arg(recovery)));
+        QCOMPARE(e.editor.text(), kTypedB);
+        // The held key is not typed again.
+        QTest::qWait(200);
+        QCOMPARE(e.typed, 2);
+        QCOMPARE(state->forbiddenCalls, 0);
+        QVERIFY2(loop.Longest() < 100, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
+        reader.StopPolling();
+    }
+
+    // The OWFS bus over a stand-in for libowcapi: every initialisation that
+    // succeeded is ended with OW_finish once, after a listing that failed or
+    // came back empty, and the next session initialises OWFS again, its own
+    // messages switched off. An owserver is asked for a connection first.
+    void owfsBusEndsAndRestartsOwfs() {
+        auto api = std::make_shared<OwfsApi>();
+        api->init = &FakeOwfs::Init;
+        api->get = &FakeOwfs::Get;
+        api->finish = &FakeOwfs::Finish;
+        const auto search = [](OwfsBus& bus) {
+            Rom rom{};
+            const SearchResult found = bus.Next(rom);
+            return found == SearchResult::Device ? rom == RomA() ? 1 : -1 : found == SearchResult::End ? 0 : 2;
+        };
+        {
+            OwfsBus bus(api, "--unaliased -u");
+            FakeOwfs::initFails = true;
+            QVERIFY(!bus.OpenSession());
+            QCOMPARE(FakeOwfs::options, std::string("--error_print=3 --unaliased -u"));
+            FakeOwfs::initFails = false;
+            QVERIFY(bus.OpenSession());
+            QVERIFY(bus.OpenSession());
+            QCOMPARE(FakeOwfs::inits, 1);
+            QCOMPARE(search(bus), 1);
+            QCOMPARE(search(bus), 0);
+            for (int failure : {1, 2}) {
+                FakeOwfs::listing = failure;
+                QCOMPARE(search(bus), 2);
+                QCOMPARE(FakeOwfs::finishes, FakeOwfs::inits);
+                FakeOwfs::listing = 0;
+                QVERIFY(bus.OpenSession());
+                QCOMPARE(search(bus), 1);
+                QCOMPARE(search(bus), 0);
+            }
+            QCOMPARE(FakeOwfs::inits, 3);
+        }
+        QCOMPARE(FakeOwfs::finishes, 3);
+
+        // An owserver that does not take the connection is not initialised.
+        const quint16 closed = FreePort();
+        OwfsBus absent(api, QStringLiteral("--unaliased -s 127.0.0.1:%1").arg(closed).toStdString());
+        QVERIFY(!absent.OpenSession());
+        QCOMPARE(FakeOwfs::inits, 3);
+        QTcpServer listening;
+        QVERIFY(listening.listen(QHostAddress::LocalHost, 0));
+        OwfsBus present(api, QStringLiteral("--unaliased -s 127.0.0.1:%1").arg(listening.serverPort()).toStdString());
+        QVERIFY(present.OpenSession());
+        QCOMPARE(FakeOwfs::inits, 4);
+    }
+
     // The ROM the OWFS bus reads is OWFS's own answer for each device, and
     // the key code is the serial number most significant byte first.
     void romIsOwfsOwnAnswer() {
@@ -227,7 +393,7 @@ private slots:
         OwfsBus bus(api, OwfsInitText("--fake=01,28", ""));
         QVERIFY(bus.OpenSession());
         std::vector<Rom> roms;
-        while (auto rom = bus.Next()) roms.push_back(*rom);
+        for (Rom rom{}; bus.Next(rom) == SearchResult::Device;) roms.push_back(rom);
         QCOMPARE(roms.size(), std::size_t{2});
         for (const Rom& rom : roms) {
             char name[16];
@@ -291,6 +457,58 @@ private slots:
         QVERIFY(WaitForServer(port));
         g.Open(2);
         QTRY_COMPARE_WITH_TIMEOUT(g.Cell(2), kTypedA, 20000);
+        server.kill();
+        server.waitForFinished();
+    }
+
+    // The editor keeps the focus while the owserver is killed and, once the
+    // retries have reached their longest delay, started again with a second
+    // key beside the held one: the second key is typed within two seconds of
+    // the server's return, the held one not again, and the window is never
+    // held up.
+    void owserverKilledAndRestarted() {
+        if (!LibraryPresent()) QSKIP("libowcapi (Debian libowcapi-3.2-4) is not installed");
+        if (!OwserverPresent()) QSKIP("owserver (Debian package owserver) is not installed");
+        const quint16 port = FreePort();
+        QVERIFY(port != 0);
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        const auto arguments = [&](const char* fake) {
+            return QStringList{QString::fromLatin1(fake), QStringLiteral("-p"), address,
+                               QStringLiteral("--foreground")};
+        };
+        QProcess server;
+        server.start(QStringLiteral("owserver"), arguments("--fake=01"));
+        QVERIFY(server.waitForStarted());
+        QVERIFY(WaitForServer(port));
+
+        TKeyReader reader;
+        QVERIFY(reader.Open(OwfsInitText(address.toStdString(), "")));
+        HeldEditor e(reader);
+        QVERIFY(QTest::qWaitForWindowActive(&e.editor));
+        LoopGauge loop;
+        reader.StartPolling(&e.editor);
+        QTRY_COMPARE_WITH_TIMEOUT(e.typed, 1, 5000);
+        QCOMPARE(e.editor.text(), kTypedA);
+
+        server.kill();
+        server.waitForFinished();
+        QTest::qWait(1200);
+        QCOMPARE(e.typed, 1);
+
+        server.start(QStringLiteral("owserver"), arguments("--fake=01,01"));
+        QVERIFY(server.waitForStarted());
+        QVERIFY(WaitForServer(port));
+        QElapsedTimer back;
+        back.start();
+        QTRY_COMPARE_WITH_TIMEOUT(e.typed, 2, 5000);
+        const qint64 recovery = back.elapsed();
+        qInfo("recovery %lld ms, event loop held up at most %lld ms", recovery, loop.Longest());
+        QVERIFY2(recovery < 2000, qPrintable(QStringLiteral("recovered after %1 ms").arg(recovery)));
+        QCOMPARE(e.editor.text(), kTypedB);
+        QTest::qWait(200);
+        QCOMPARE(e.typed, 2);
+        QVERIFY2(loop.Longest() < 100, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
+        reader.StopPolling();
         server.kill();
         server.waitForFinished();
     }
