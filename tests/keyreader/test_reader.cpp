@@ -37,6 +37,12 @@ using namespace zavro::ui::grid;
 
 namespace {
 
+// The longest the window's event loop may be held up while the adapter is
+// away. A bus call made on the window's thread would hold it for seconds
+// (OWFS waits 5 s for a server that is gone); ticks of a busy machine, or of
+// a sanitizer build, stay well below this.
+constexpr qint64 kLongestHold = 1000;
+
 constexpr int kCode = 3;
 
 // A key grid with the Keys page's code editor: the grid's hex edit taking
@@ -331,7 +337,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(e.typed, 2);
         QCOMPARE(state->forbiddenCalls, 0);
-        QVERIFY2(loop.Longest() < 100, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
+        QVERIFY2(loop.Longest() < kLongestHold, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
         reader.StopPolling();
     }
 
@@ -507,7 +513,7 @@ private slots:
         QCOMPARE(e.editor.text(), kTypedB);
         QTest::qWait(200);
         QCOMPARE(e.typed, 2);
-        QVERIFY2(loop.Longest() < 100, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
+        QVERIFY2(loop.Longest() < kLongestHold, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
         reader.StopPolling();
         server.kill();
         server.waitForFinished();
