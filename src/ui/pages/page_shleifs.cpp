@@ -78,13 +78,16 @@ void ShleifsBinding::Shleifs_SaveType(T_Command_DEVICE& work, int i, int code) {
         r.partEditor = false;
     } else {
         // A loop in no partition goes into partition 1; a loop that keeps
-        // its partition shows it, even when its cell was empty before.
+        // its partition shows it, even when its cell was empty before. The
+        // row shows what was stored: a list of partition 1 with no free
+        // position left (filled with numbers that are no loop) takes no
+        // loop, and the loop stays in no partition, as Redraw shows it.
         int part = work.Get_ShleifPart(i);
         if (part == 0) {
             work.Set_ShleifPart(i, 1);
-            part = 1;
+            part = work.Get_ShleifPart(i);
         }
-        r.part = NumberText(part);
+        r.part = part != 0 ? NumberText(part) : std::string();
         r.partEditor = true;
     }
 }
