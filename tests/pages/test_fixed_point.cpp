@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("server name of digits in blanks") << QByteArray("gs8-\t9.7\r\n");
         QTest::newRow("partition 1 full of numbers that are no loop")
             << QByteArray("zn1-17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32\r\n");
+        QTest::newRow("partition 1 freed by a later loop") << QByteArray("zn1-16,216\r\nlm16-7\r\n");
         QTest::newRow("short identifier") << QByteArray("gi-1a\r\n");
         QTest::newRow("trap address of letters") << QByteArray("sa-ab.7\r\n");
     }

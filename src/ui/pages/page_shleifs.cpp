@@ -52,6 +52,12 @@ void ShleifsBinding::Redraw(const T_Command_DEVICE& work) {
 
 void ShleifsBinding::UnLoad(T_Command_DEVICE& work) {
     for (int i = 1; i <= kLoops; ++i) Shleifs_SaveType(work, i, work.Get_ShleifType(i));
+    // A loop that found no free position in partition 1 tries again once
+    // every loop of a type without partition has left its list, so that a
+    // second UnLoad finds nothing left to place.
+    for (int i = 1; i <= kLoops; ++i)
+        if (!ShleifWithoutPart(work.Get_ShleifType(i)) && work.Get_ShleifPart(i) == 0)
+            Shleifs_SaveType(work, i, work.Get_ShleifType(i));
     if (auto v = NumberOf(exitDelay.text)) work.Set_ExitDelay(*v);
     work.Set_EnterEnable(enterEnable);
     work.Set_AlarmRepeat(alarmRepeat);
