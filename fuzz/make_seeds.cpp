@@ -3,7 +3,8 @@
 // program's own files are (a written configuration is about 31 KB; a
 // container may reach the loader's read limit).
 //
-//   make_seeds DIR   writes DIR/fuzz_reader/* and DIR/fuzz_container/*
+//   make_seeds DIR   writes DIR/fuzz_reader/*, DIR/fuzz_container/* and
+//                    DIR/fuzz_bindings/*
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "format/writer.h"
 #include "model/device.h"
 #include "support/container_builder.h"
+#include "support/random_configuration.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     const fs::path dir = argv[1];
     fs::create_directories(dir / "fuzz_reader");
     fs::create_directories(dir / "fuzz_container");
+    fs::create_directories(dir / "fuzz_bindings");
 
     const std::string plain = DefaultText();
     const std::string full = FullText();
@@ -84,5 +87,13 @@ int main(int argc, char** argv) {
     // The payload itself, enciphered by the target (mode 2).
     Write(dir / "fuzz_container" / "payload.bin",
           ContainerInput(2, key, zavro::testing_support::MakePayload(full)));
+
+    // The bindings start from the same two configurations and from damaged
+    // ones made from the command table, as the pages' property test makes them.
+    Write(dir / "fuzz_bindings" / "default.ini", plain);
+    Write(dir / "fuzz_bindings" / "keys.ini", full);
+    for (std::uint32_t seed = 1; seed <= 32; ++seed)
+        Write(dir / "fuzz_bindings" / ("random" + std::to_string(seed) + ".ini"),
+              zavro::testing_support::RandomText(seed));
     return 0;
 }

@@ -71,8 +71,7 @@ private slots:
         QTest::newRow("address") << QByteArray("10,0,0,1") << false << "010.000.000.001" << "";
         QTest::newRow("commas only") << QByteArray(",,") << false << "000.000.000.000" << "";
         QTest::newRow("name") << QByteArray("srv1,station") << true << "000.000.000.000" << "srv1.station";
-        QTest::newRow("empty name kept") << QByteArray("000.000.000.000") << true << "000.000.000.000"
-                                         << "000.000.000.000";
+        QTest::newRow("empty name kept") << QByteArray("000.000.000.000") << true << "000.000.000.000" << "";
         QTest::newRow("digits and a blank") << QByteArray("10 0") << true << "000.000.000.000" << "10 0";
         QTest::newRow("Cyrillic") << QByteArray("\xF1\xE5\xF0\xE2\xE5\xF0,\xF0\xF4") << true
                                   << "000.000.000.000" << "сервер.рф";
@@ -88,9 +87,10 @@ private slots:
         QCOMPARE(Q(row.ip), ip);
         QCOMPARE(Q(row.name), name);
         QCOMPARE(row.port, std::string("10001"));
-        // A name is stored back as it was; the name "000.000.000.000" of an
-        // emptied field becomes an address then.
-        if (dns) QCOMPARE(QByteArray::fromStdString(row.Address()), QByteArray(stored).replace('.', ','));
+        // A name is stored back as it was, the "000.000.000.000" of an
+        // emptied name field too (an empty name again).
+        if (dns && name.isEmpty()) QCOMPARE(QByteArray::fromStdString(row.Address()), stored);
+        else if (dns) QCOMPARE(QByteArray::fromStdString(row.Address()), QByteArray(stored).replace('.', ','));
     }
 
     void serverRowStored_data() {
@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("empty name") << true << "" << "" << "000.000.000.000";
         QTest::newRow("blank name") << true << "" << "   " << "000.000.000.000";
         QTest::newRow("comma typed") << true << "" << "a,b" << "a,b";
+        // Digits and points alone read back as an IPv4 address: stored as one.
+        QTest::newRow("name of digits") << true << "" << "10.0.0.1" << "010,000,000,001";
+        QTest::newRow("digits in blanks") << true << "" << "\t9 " << "000,000,000,009";
     }
     void serverRowStored() {
         QFETCH(bool, dns);

@@ -34,7 +34,12 @@ std::string StoredServerName(const std::string& shown) {
 
 void ServerRow::Show(const std::string& stored, int portValue) {
     dns = !IsDigitsAndCommas(stored);
-    if (dns) {
+    if (stored == kZeroAddress) {
+        // What an empty name field stores: the row shows it again as it
+        // was left, "DNS" with the name empty, and so stores it the same.
+        ip = kZeroAddress;
+        name.clear();
+    } else if (dns) {
         ip = kZeroAddress;
         name = ShownDotted(stored);
     } else {
@@ -44,7 +49,14 @@ void ServerRow::Show(const std::string& stored, int portValue) {
     port = NumberText(portValue);
 }
 
-std::string ServerRow::Address() const { return dns ? StoredServerName(name) : StoredIPv4(ip); }
+std::string ServerRow::Address() const {
+    if (!dns) return StoredIPv4(ip);
+    // A name of nothing but digits and "." reads back as an IPv4 address, so
+    // it is stored in that address's form at once: the row stores the same
+    // when it is shown and taken back again.
+    const std::string stored = StoredServerName(name);
+    return IsDigitsAndCommas(stored) ? StoredIPv4(stored) : stored;
+}
 
 bool ServerRow::PortValue(int& value) const {
     const auto v = NumberOf(port);

@@ -6,9 +6,11 @@
 //    (192.168.1.5 is stored as 192,168,001,005);
 //  - a server's DNS name as typed, without leading and trailing blanks,
 //    with every "." stored as ","; a name field left empty is stored as
-//    "000.000.000.000" (with points);
+//    "000.000.000.000" (with points); a name of nothing but digits and "."
+//    as the IPv4 address it reads back as;
 //  - a stored server text made only of digits and "," (the empty text
-//    included) is read as an IPv4 address, any other as a DNS name.
+//    included) is read as an IPv4 address, "000.000.000.000" as an empty
+//    DNS name, any other as a DNS name.
 // APNs, GPRS logins and passwords also keep "." as ",".
 #pragma once
 
@@ -44,7 +46,7 @@ struct ServerRow {
     // The row of a stored address and port.
     void Show(const std::string& stored, int portValue);
     // The address the row stores: the IPv4 edit's text for "IP", the name
-    // for "DNS".
+    // for "DNS" (an IPv4 address for a name of digits and "." alone).
     std::string Address() const;
     // The port stored: 0 for an empty edit; none for a text that is no
     // number, which keeps the stored port.

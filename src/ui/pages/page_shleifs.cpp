@@ -52,6 +52,12 @@ void ShleifsBinding::Redraw(const T_Command_DEVICE& work) {
 
 void ShleifsBinding::UnLoad(T_Command_DEVICE& work) {
     for (int i = 1; i <= kLoops; ++i) Shleifs_SaveType(work, i, work.Get_ShleifType(i));
+    // A loop that found no free position in partition 1 tries again once
+    // every loop of a type without partition has left its list, so that a
+    // second UnLoad finds nothing left to place.
+    for (int i = 1; i <= kLoops; ++i)
+        if (!ShleifWithoutPart(work.Get_ShleifType(i)) && work.Get_ShleifPart(i) == 0)
+            Shleifs_SaveType(work, i, work.Get_ShleifType(i));
     if (auto v = NumberOf(exitDelay.text)) work.Set_ExitDelay(*v);
     work.Set_EnterEnable(enterEnable);
     work.Set_AlarmRepeat(alarmRepeat);
@@ -78,13 +84,16 @@ void ShleifsBinding::Shleifs_SaveType(T_Command_DEVICE& work, int i, int code) {
         r.partEditor = false;
     } else {
         // A loop in no partition goes into partition 1; a loop that keeps
-        // its partition shows it, even when its cell was empty before.
+        // its partition shows it, even when its cell was empty before. The
+        // row shows what was stored: a list of partition 1 with no free
+        // position left (filled with numbers that are no loop) takes no
+        // loop, and the loop stays in no partition, as Redraw shows it.
         int part = work.Get_ShleifPart(i);
         if (part == 0) {
             work.Set_ShleifPart(i, 1);
-            part = 1;
+            part = work.Get_ShleifPart(i);
         }
-        r.part = NumberText(part);
+        r.part = part != 0 ? NumberText(part) : std::string();
         r.partEditor = true;
     }
 }
