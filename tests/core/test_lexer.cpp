@@ -19,7 +19,7 @@ std::string Lexemes(std::string_view text, std::uint8_t mode = kNormalMode) {
         if (!out.empty()) out += ' ';
         switch (lex.LexKind) {
         case LexLineEnd: out += "EOL"; break;
-        case LexWord: out += "W[" + lex.LexText + "]"; break;
+        case LexWord: out += "W[" + std::string(lex.LexText) + "]"; break;
         case LexNumber: out += "N" + std::to_string(lex.LexValue); break;
         case LexDot: out += "."; break;
         case LexComma: out += ","; break;
