@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace zavro {
@@ -14,6 +15,10 @@ std::string_view TrimBlanks(std::string_view s) {
     std::size_t first = 0, end = s.size();
     while (first < end && s[first] == ' ')
         ++first;
+    // Texts are mostly followed by the blanks that pad their line.
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (end >= first + 8 && std::memcmp(s.data() + end - 8, kBlanks, 8) == 0)
+        end -= 8;
     while (end > first && s[end - 1] == ' ')
         --end;
     return s.substr(first, end - first);
@@ -39,9 +44,12 @@ struct KeywordIndex {
     std::array<std::uint8_t, 256> code{};
     int codes = 1;
     std::vector<std::vector<int>> byPair; // [code of first * codes + code of second]
+    std::vector<int> onlyOfPair;          // the same: the group's one kind, 0 for none, -1 for several
     std::vector<int> single;              // keywords of one character
+    std::array<bool, kKindCount> hasIndex{};
     KeywordIndex() {
         for (int k = 0; k < kKindCount; ++k) {
+            hasIndex[k] = HasIndex(k);
             lower[k] = ParamImages[k].keyword;
             LowerAscii(lower[k]);
             for (std::size_t i = 0; i < lower[k].size() && i < 2; ++i) {
@@ -54,6 +62,8 @@ struct KeywordIndex {
             if (lower[k].size() == 1) single.push_back(k);
             if (lower[k].size() >= 2) byPair[Pair(lower[k][0], lower[k][1])].push_back(k);
         }
+        for (const auto& group : byPair)
+            onlyOfPair.push_back(group.empty() ? 0 : group.size() == 1 ? group[0] : -1);
     }
     std::size_t Pair(char first, char second) const {
         return std::size_t{code[static_cast<unsigned char>(first)]} * static_cast<std::size_t>(codes) +
@@ -84,7 +94,11 @@ int KindOf(std::string_view text) {
         }
     }
     if (text.size() >= 2) {
-        for (int k : kKeywords.byPair[kKeywords.Pair(LowerAscii(text[0]), LowerAscii(text[1]))]) {
+        const std::size_t pair = kKeywords.Pair(LowerAscii(text[0]), LowerAscii(text[1]));
+        const int only = kKeywords.onlyOfPair[pair];
+        if (only == 0) return kind;
+        if (only > 0) return (kind == 0 || only < kind) && KeywordMatches(text, only) ? only : kind;
+        for (int k : kKeywords.byPair[pair]) {
             if (kind != 0 && k > kind) break;
             if (KeywordMatches(text, k)) return k;
         }
@@ -391,7 +405,7 @@ int KeywordKind(std::string& text) {
 
 long long IndexOf(std::string_view lowerText, int kind) {
     const TParamImage& row = ParamImages[kind];
-    if (!HasIndex(kind)) return row.low;
+    if (!kKeywords.hasIndex[kind]) return row.low;
     const std::size_t start = kKeywords.lower[kind].size();
     if (lowerText.size() <= start) return -1;
     const long long high = std::abs(static_cast<int>(row.high));
