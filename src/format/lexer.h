@@ -4,6 +4,7 @@
 // blanks or an address with commas comes back as one word.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -63,20 +64,30 @@ public:
     // The characters from the position on up to the first one marked in
     // stops (or the end), consumed. Equivalent to NextChar until a stop
     // followed by BackChar, but in one step.
-    // Lines are padded with blanks, so where blanks are no stop whole runs
-    // of eight of them are passed at once.
+    // Lines are padded with blanks, so where blanks are no stop a run of
+    // them is passed eight bytes at a time: a whole word of blanks at once,
+    // or the blanks that begin a word up to its first other byte.
     std::string_view TakeUntil(const bool (&stops)[256]) {
         if (pos_ == 0 || pos_ > text_.size()) return {};
         const std::size_t start = pos_ - 1;
         std::size_t i = start;
         const std::size_t n = text_.size();
         const bool blanksPass = !stops[' '];
-        static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
         while (i < n) {
             const char c = text_[i];
-            if (c == ' ' && blanksPass && i + 8 <= n && std::memcmp(text_.data() + i, kBlanks, 8) == 0) {
-                i += 8;
-                continue;
+            if (c == ' ' && blanksPass && i + 8 <= n) {
+                std::uint64_t w;
+                std::memcpy(&w, text_.data() + i, 8);
+                const std::uint64_t others = w ^ 0x2020202020202020u; // zero bytes: blanks
+                if (others == 0) {
+                    i += 8;
+                    continue;
+                }
+                if constexpr (std::endian::native == std::endian::little) {
+                    // The first byte is a blank, so this moves on by at least one.
+                    i += static_cast<std::size_t>(std::countr_zero(others)) / 8;
+                    continue;
+                }
             }
             if (stops[static_cast<unsigned char>(c)]) break;
             ++i;

@@ -73,11 +73,11 @@ struct KeywordIndex {
 const KeywordIndex kKeywords;
 
 // Whether text begins with the keyword of kind k (lower case) followed by
-// a digit or nothing.
-bool KeywordMatches(std::string_view text, int k) {
+// a digit or nothing; the first `known` characters are known to match.
+bool KeywordMatches(std::string_view text, int k, std::size_t known = 0) {
     const std::string& kw = kKeywords.lower[k];
     if (text.size() < kw.size()) return false;
-    for (std::size_t i = 0; i < kw.size(); ++i)
+    for (std::size_t i = known; i < kw.size(); ++i)
         if (LowerAscii(text[i]) != kw[i]) return false;
     return text.size() == kw.size() || IsDigit(text[kw.size()]);
 }
@@ -97,7 +97,8 @@ int KindOf(std::string_view text) {
         const std::size_t pair = kKeywords.Pair(LowerAscii(text[0]), LowerAscii(text[1]));
         const int only = kKeywords.onlyOfPair[pair];
         if (only == 0) return kind;
-        if (only > 0) return (kind == 0 || only < kind) && KeywordMatches(text, only) ? only : kind;
+        // The pair's characters have codes of their own: they match.
+        if (only > 0) return (kind == 0 || only < kind) && KeywordMatches(text, only, 2) ? only : kind;
         for (int k : kKeywords.byPair[pair]) {
             if (kind != 0 && k > kind) break;
             if (KeywordMatches(text, k)) return k;
