@@ -3,8 +3,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <string.h> // explicit_bzero
 #include <fstream>
+#include <string.h> // explicit_bzero
 #include <vector>
 
 #include "format/crc16.h"

@@ -44,8 +44,8 @@ struct KeywordIndex {
     std::array<std::uint8_t, 256> code{};
     int codes = 1;
     std::vector<std::vector<int>> byPair; // [code of first * codes + code of second]
-    std::vector<int> onlyOfPair;          // the same: the group's one kind, 0 for none, -1 for several
-    std::vector<int> single;              // keywords of one character
+    std::vector<int> onlyOfPair; // the same: the group's one kind, 0 for none, -1 for several
+    std::vector<int> single;     // keywords of one character
     std::array<bool, kKindCount> hasIndex{};
     KeywordIndex() {
         for (int k = 0; k < kKindCount; ++k) {
@@ -66,8 +66,8 @@ struct KeywordIndex {
             onlyOfPair.push_back(group.empty() ? 0 : group.size() == 1 ? group[0] : -1);
     }
     std::size_t Pair(char first, char second) const {
-        return std::size_t{code[static_cast<unsigned char>(first)]} * static_cast<std::size_t>(codes) +
-               code[static_cast<unsigned char>(second)];
+        const std::size_t row = code[static_cast<unsigned char>(first)];
+        return row * static_cast<std::size_t>(codes) + code[static_cast<unsigned char>(second)];
     }
 };
 const KeywordIndex kKeywords;
@@ -98,7 +98,8 @@ int KindOf(std::string_view text) {
         const int only = kKeywords.onlyOfPair[pair];
         if (only == 0) return kind;
         // The pair's characters have codes of their own: they match.
-        if (only > 0) return (kind == 0 || only < kind) && KeywordMatches(text, only, 2) ? only : kind;
+        if (only > 0)
+            return (kind == 0 || only < kind) && KeywordMatches(text, only, 2) ? only : kind;
         for (int k : kKeywords.byPair[pair]) {
             if (kind != 0 && k > kind) break;
             if (KeywordMatches(text, k)) return k;
@@ -166,8 +167,8 @@ int Reader::Run() {
                         // The word as the keyword test left it: lower case.
                         const std::size_t at = fallback.size();
                         fallback += lex_.LexText;
-                        std::for_each(fallback.begin() + static_cast<std::ptrdiff_t>(at), fallback.end(),
-                                      [](char& c) { c = LowerAscii(c); });
+                        std::for_each(fallback.begin() + static_cast<std::ptrdiff_t>(at),
+                                      fallback.end(), [](char& c) { c = LowerAscii(c); });
                     }
                 } else {
                     fallback += std::to_string(lex_.LexValue);

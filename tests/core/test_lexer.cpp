@@ -74,9 +74,12 @@ TEST(Lexer, BlankRunsOfAnyLength) {
         EXPECT_EQ(Lexemes("a" + blanks + ",b"), "W[a] , W[b] END") << k;
         EXPECT_EQ(Lexemes("a" + blanks), "W[a] END") << k;
         EXPECT_EQ(Lexemes("a " + blanks + "b"), "W[a] W[b] END") << k;
-        EXPECT_EQ(Lexemes("a" + blanks + "b.\r\n", kTextMode), "W[a" + blanks + "b] . EOL EOL END") << k;
+        EXPECT_EQ(Lexemes("a" + blanks + "b.\r\n", kTextMode), "W[a" + blanks + "b] . EOL EOL END")
+            << k;
         EXPECT_EQ(Lexemes("a" + blanks, kTextMode), "W[a" + blanks + "] END") << k;
-        EXPECT_EQ(Lexemes(blanks + "$x", kTextMode), k == 0 ? "W[x] END" : "W[" + blanks + "] W[x] END") << k;
+        EXPECT_EQ(Lexemes(blanks + "$x", kTextMode),
+                  k == 0 ? "W[x] END" : "W[" + blanks + "] W[x] END")
+            << k;
     }
 }
 

@@ -189,8 +189,9 @@ TEST(Reader, TextEndingWithoutLineEnd) {
 // the ones inside.
 TEST(Reader, TextValuesLoseTheirPaddingBlanks) {
     for (std::size_t k = 0; k <= 40; ++k) {
-        const T_Command_DEVICE d = Read("la2-  Big  hall" + std::string(k, ' ') + "\r\n" +
-                                        "ua007-Ann" + std::string(k, ' ') + ".ba98" + std::string(k, ' '));
+        const std::string blanks(k, ' ');
+        const T_Command_DEVICE d =
+            Read("la2-  Big  hall" + blanks + "\r\n" + "ua007-Ann" + blanks + ".ba98" + blanks);
         EXPECT_EQ(d.Get_ShleifName(2), "Big  hall") << k;
         EXPECT_EQ(d.Get_KeyName(7), "Ann") << k;
         EXPECT_EQ(d.Get_KeyCode(7), "0000000089AB") << k;

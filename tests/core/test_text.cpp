@@ -106,7 +106,8 @@ TEST(TextBuffer, AnyMixOfLineEndsFollowsTheLineRule) {
         // Half of the texts with CR LF endings only, the usual case.
         if (round % 2 == 0) {
             std::string crlf;
-            for (char c : bytes) crlf += c == '\r' || c == '\n' ? std::string("\r\n") : std::string(1, c);
+            for (char c : bytes)
+                crlf += c == '\r' || c == '\n' ? std::string("\r\n") : std::string(1, c);
             bytes = crlf;
         }
         EXPECT_EQ(LoadTextBuffer(bytes), byLines(bytes)) << testing::PrintToString(bytes);
