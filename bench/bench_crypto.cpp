@@ -1,7 +1,9 @@
 // Deciphering a 64,000-byte container: the whole load (key schedule,
 // blocks, de-chaining, CRC, text buffer), the block deciphering alone, and
 // the same bytes deciphered in ECB mode by libgcrypt's GOST 28147-89 when it
-// is present (its substitution table does not matter for timing).
+// is present (its substitution table does not matter for timing). Then what
+// opening a container of a written configuration costs: the load and the
+// reading of its text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +11,8 @@
 
 #include "format/crypto_container.h"
 #include "format/gost28147.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "model/cp1251.h"
 #include "support/container_builder.h"
 
@@ -72,6 +76,27 @@ void BM_GostDecryptEcb(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kCipherSize));
 }
 BENCHMARK(BM_GostDecryptEcb);
+
+void BM_OpenCryptoConfiguration(benchmark::State& state) {
+    // A container holding a written configuration (about 31 KB of text).
+    static const std::string file = [] {
+        zavro::T_Command_DEVICE d;
+        d.SetDefaults();
+        const std::string text = zavro::ConfigurationText(d);
+        return zavro::CryptoSignature() + "\r\n" + std::string(zavro::kCryptoSummarySize, 'x') +
+               zavro::testing_support::EncipherPayload(zavro::testing_support::MakePayload(text),
+                                                       kKeyText);
+    }();
+    zavro::T_Command_DEVICE d;
+    for (auto _ : state) {
+        auto result = zavro::LoadCryptoBytes(file, kKeyText);
+        if (result.code != zavro::kCryptoOk) state.SkipWithError("container did not load");
+        zavro::OpenConfiguration(result.text, result.key, d);
+        benchmark::DoNotOptimize(d);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_OpenCryptoConfiguration);
 
 #ifdef ZAVRO_HAVE_GCRYPT
 void BM_GcryptGostDecryptEcb(benchmark::State& state) {

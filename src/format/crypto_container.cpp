@@ -1,7 +1,10 @@
 #include "format/crypto_container.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <fstream>
+#include <string.h> // explicit_bzero
 #include <vector>
 
 #include "format/crc16.h"
@@ -37,6 +40,32 @@ const Gost28147& ContainerCipher() {
     return cipher;
 }
 
+// De-chaining: D[i] = (D[i] rotated right by one bit) XOR D[i-1], with
+// D[i-1] still as deciphered; the byte before D[0] counts as 0. Eight bytes
+// at a time (n is a multiple of 8): each byte's right rotation within the
+// word, XOR the word moved up by one byte with the byte before it shifted in.
+void Dechain(std::uint8_t* d, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+        std::uint64_t before = 0; // the deciphered byte before the word, in bits 0-7
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, d + i, 8);
+            const std::uint64_t rotated = ((w >> 1) & kLow7) | ((w << 7) & ~kLow7);
+            const std::uint64_t out = rotated ^ (w << 8) ^ before;
+            before = w >> 56;
+            std::memcpy(d + i, &out, 8);
+        }
+    } else {
+        std::uint8_t previous = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t deciphered = d[i];
+            d[i] = static_cast<std::uint8_t>(((deciphered >> 1) | (deciphered << 7)) ^ previous);
+            previous = deciphered;
+        }
+    }
+}
+
 // Deciphers and checks the cipher text; on success the configuration text
 // D[s..n-4] is loaded into text.
 int DecipherPayload(std::string_view cipherText, const GostKey& key, std::string& text) {
@@ -46,14 +75,7 @@ int DecipherPayload(std::string_view cipherText, const GostKey& key, std::string
     std::vector<std::uint8_t> d(cipherText.begin(), cipherText.end());
     ContainerCipher().DecryptBlocks(key, d.data(), n);
 
-    // De-chaining: D[i] = (D[i] rotated right by one bit) XOR D[i-1], with
-    // D[i-1] still as deciphered; the byte before D[0] counts as 0.
-    std::uint8_t previous = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t deciphered = d[i];
-        d[i] = static_cast<std::uint8_t>(((deciphered >> 1) | (deciphered << 7)) ^ previous);
-        previous = deciphered;
-    }
+    Dechain(d.data(), n);
 
     // The trailer: s in D[n-1], the CRC in D[n-3] (high) and D[n-2] (low).
     // n >= 8, so the trailer lies inside the payload; an s past it is never
@@ -171,9 +193,7 @@ std::optional<CryptoSummary> ReadCryptoSummaryFile(const std::string& path) {
 }
 
 void SecureWipe(void* data, std::size_t size) {
-    volatile auto* p = static_cast<volatile unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        p[i] = 0;
+    explicit_bzero(data, size);
 }
 
 void SecureWipe(std::string& s) {

@@ -1,5 +1,7 @@
 #include "format/gost28147.h"
 
+#include <string.h> // explicit_bzero
+
 namespace zavro {
 
 namespace {
@@ -31,9 +33,21 @@ void Store32(std::uint8_t* p, std::uint32_t v) {
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-// The step keys of the decryption cycle: K0..K7, then K7..K0 three times.
+// The step keys: encryption takes K0..K7 three times, then K7..K0;
+// decryption K0..K7 once, then K7..K0 three times.
+constexpr std::uint8_t kEncryptOrder[32] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7,
+                                            0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0};
 constexpr std::uint8_t kDecryptOrder[32] = {0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0,
                                             7, 6, 5, 4, 3, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1, 0};
+
+// The 4-bit groups first..first+count-1 of x substituted in place, the
+// other groups cleared.
+std::uint32_t Substitute(const GostSubstitution& s, std::uint32_t x, int first, int count) {
+    std::uint32_t out = 0;
+    for (int j = first; j < first + count; ++j)
+        out |= static_cast<std::uint32_t>(s[j][(x >> (4 * j)) & 0x0F] & 0x0F) << (4 * j);
+    return out;
+}
 
 } // namespace
 
@@ -41,18 +55,16 @@ const GostSubstitution& ContainerSubstitution() {
     return kContainerSubstitution;
 }
 
-Gost28147::Gost28147(const GostSubstitution& s) {
-    // Byte b of the round input holds the 4-bit groups 2b (low nibble) and
-    // 2b + 1 (high nibble); its table gives their substitutes in place,
-    // already rotated.
-    std::array<std::uint32_t, 256>* tables[4] = {&t0_, &t1_, &t2_, &t3_};
-    for (int b = 0; b < 4; ++b) {
-        for (int x = 0; x < 256; ++x) {
-            const std::uint32_t lo = s[2 * b][x & 0x0F] & 0x0Fu;
-            const std::uint32_t hi = s[2 * b + 1][x >> 4] & 0x0Fu;
-            (*tables[b])[x] = Rotl11((lo | hi << 4) << (8 * b));
-        }
+Gost28147::Gost28147(const GostSubstitution& s) : tables_(kMiddle + 4096) {
+    // Each table gives the substitutes of the 4-bit groups its bits hold,
+    // in place and already rotated; the round ORs (here XORs, the groups
+    // being disjoint) the three parts together.
+    for (std::uint32_t x = 0; x < 4096; ++x) {
+        tables_[kLow + x] = Rotl11(Substitute(s, x, 0, 3));
+        tables_[kMiddle + x] = Rotl11(Substitute(s, x << 12, 3, 3));
     }
+    for (std::uint32_t x = 0; x < 256; ++x)
+        tables_[x] = Rotl11(Substitute(s, x << 24, 6, 2));
 }
 
 // Encryption: K0..K7 three times, then K7..K0. Decryption: K0..K7 once, then
@@ -109,43 +121,59 @@ void Gost28147::DecryptHalves(const GostKey& k, std::uint32_t& n1, std::uint32_t
 }
 
 void Gost28147::EncryptBlocks(const GostKey& key, std::uint8_t* data, std::size_t size) const {
-    for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        std::uint32_t n1 = Load32(data + i), n2 = Load32(data + i + 4);
-        EncryptHalves(key, n1, n2);
-        Store32(data + i, n1);
-        Store32(data + i + 4, n2);
-    }
+    std::uint32_t steps[32];
+    for (int i = 0; i < 32; ++i)
+        steps[i] = key[kEncryptOrder[i]];
+    Blocks(steps, data, size);
+    explicit_bzero(steps, sizeof steps);
 }
 
 void Gost28147::DecryptBlocks(const GostKey& key, std::uint8_t* data, std::size_t size) const {
-    // Blocks are independent in this mode: four at a time, each in its own
-    // pair of variables, keep the processor busy while each round waits for
-    // its table look-ups.
+    std::uint32_t steps[32];
+    for (int i = 0; i < 32; ++i)
+        steps[i] = key[kDecryptOrder[i]];
+    Blocks(steps, data, size);
+    explicit_bzero(steps, sizeof steps);
+}
+
+// A step sets one half to itself XOR f(other half + step key), the halves
+// taking turns; after the 32nd step the block's first four bytes take the
+// half changed last. Blocks are independent in this mode: eight at a time,
+// each in its own pair of variables, keep the processor busy while each
+// round waits for its table look-ups.
+void Gost28147::Blocks(const std::uint32_t (&steps)[32], std::uint8_t* data,
+                       std::size_t size) const {
+    constexpr std::size_t kWidth = 8;
     std::size_t i = 0;
-    for (; i + 32 <= size; i += 32) {
+    for (; i + 8 * kWidth <= size; i += 8 * kWidth) {
         std::uint8_t* p = data + i;
-        std::uint32_t a0 = Load32(p), b0 = Load32(p + 4), a1 = Load32(p + 8), b1 = Load32(p + 12),
-                      a2 = Load32(p + 16), b2 = Load32(p + 20), a3 = Load32(p + 24),
-                      b3 = Load32(p + 28);
-        for (int step = 0; step < 32; step += 2) {
-            const std::uint32_t k1 = key[kDecryptOrder[step]], k2 = key[kDecryptOrder[step + 1]];
-            b0 ^= Round(a0, k1);
-            b1 ^= Round(a1, k1);
-            b2 ^= Round(a2, k1);
-            b3 ^= Round(a3, k1);
-            a0 ^= Round(b0, k2);
-            a1 ^= Round(b1, k2);
-            a2 ^= Round(b2, k2);
-            a3 ^= Round(b3, k2);
+        std::uint32_t a[kWidth], b[kWidth];
+        for (std::size_t j = 0; j < kWidth; ++j) {
+            a[j] = Load32(p + 8 * j);
+            b[j] = Load32(p + 8 * j + 4);
         }
-        Store32(p, b0), Store32(p + 4, a0), Store32(p + 8, b1), Store32(p + 12, a1);
-        Store32(p + 16, b2), Store32(p + 20, a2), Store32(p + 24, b3), Store32(p + 28, a3);
+        for (int step = 0; step < 32; step += 2) {
+            const std::uint32_t k1 = steps[step], k2 = steps[step + 1];
+#pragma GCC unroll 8
+            for (std::size_t j = 0; j < kWidth; ++j)
+                b[j] ^= Round(a[j], k1);
+#pragma GCC unroll 8
+            for (std::size_t j = 0; j < kWidth; ++j)
+                a[j] ^= Round(b[j], k2);
+        }
+        for (std::size_t j = 0; j < kWidth; ++j) {
+            Store32(p + 8 * j, b[j]);
+            Store32(p + 8 * j + 4, a[j]);
+        }
     }
     for (; i + 8 <= size; i += 8) {
-        std::uint32_t n1 = Load32(data + i), n2 = Load32(data + i + 4);
-        DecryptHalves(key, n1, n2);
-        Store32(data + i, n1);
-        Store32(data + i + 4, n2);
+        std::uint32_t a = Load32(data + i), b = Load32(data + i + 4);
+        for (int step = 0; step < 32; step += 2) {
+            b ^= Round(a, steps[step]);
+            a ^= Round(b, steps[step + 1]);
+        }
+        Store32(data + i, b);
+        Store32(data + i + 4, a);
     }
 }
 

@@ -1,13 +1,17 @@
 // The GOST 28147-89 block cipher: 64-bit blocks, a 256-bit key of eight
 // 32-bit words, 32 rounds, and a substitution table that is a parameter of
 // the cipher. The round function is table-driven: the eight 4-bit
-// substitutions and the rotation by 11 bits are folded into four tables of
-// 256 words, one per byte of the round's input.
+// substitutions and the rotation by 11 bits are folded into three tables,
+// one for each of the round input's bits 0-11, bits 12-23 and bits 24-31
+// (4096, 4096 and 256 words). Three look-ups a round instead of four (one
+// per byte) is what makes the round cheaper; the tables take 33 KB, which
+// still leaves room in the first-level cache for the blocks being worked on.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace zavro {
 
@@ -29,7 +33,8 @@ class Gost28147 {
     // substitution of n1 + k (modulo 2^32), then rotation left by 11 bits.
     std::uint32_t Round(std::uint32_t n1, std::uint32_t k) const {
         const std::uint32_t t = n1 + k;
-        return t0_[t & 0xFF] ^ t1_[(t >> 8) & 0xFF] ^ t2_[(t >> 16) & 0xFF] ^ t3_[t >> 24];
+        const std::uint32_t* f = tables_.data();
+        return f[kLow + (t & 0xFFF)] ^ f[kMiddle + ((t >> 12) & 0xFFF)] ^ f[t >> 24];
     }
 
     // Simple replacement mode on the two halves of a block: n1 holds block
@@ -44,7 +49,15 @@ class Gost28147 {
     void DecryptBlocks(const GostKey& key, std::uint8_t* data, std::size_t size) const;
 
   private:
-    std::array<std::uint32_t, 256> t0_{}, t1_{}, t2_{}, t3_{};
+    // Offsets of the tables for bits 0-11 and bits 12-23 in tables_; the
+    // one for bits 24-31 comes first, where its index needs no addition.
+    static constexpr std::size_t kLow = 256;
+    static constexpr std::size_t kMiddle = 256 + 4096;
+
+    // The steps' key words in order, for the block loop.
+    void Blocks(const std::uint32_t (&steps)[32], std::uint8_t* data, std::size_t size) const;
+
+    std::vector<std::uint32_t> tables_; // on the heap: 33 KB is too much for a stack object
 };
 
 } // namespace zavro

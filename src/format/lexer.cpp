@@ -36,17 +36,8 @@ const SkipStops kSkipStops;
 } // namespace
 
 void TLexPipe::NextLexeme(std::uint8_t mode, TLexema& out) {
-    mode_ = mode;
-    collected_.clear();
-    out.Reset();
-    if (pushedBack_) {
-        pushedBack_ = false;
-    } else {
-        ReadLexeme();
-    }
-    out.LexKind = current_.LexKind;
-    out.LexText = current_.LexText;
-    out.LexValue = current_.LexValue;
+    // The marks and the end keep the text of the lexeme before them.
+    out = NextLexeme(mode);
 }
 
 void TLexPipe::ReadLexeme() {
@@ -70,62 +61,55 @@ void TLexPipe::ReadLexeme() {
         case '.': current_.LexKind = LexDot; return;
         case ' ':
             if (!text) continue;
-            ReadWord(c);
+            ReadWord(lit_.Offset() - 1);
             return;
         case ',':
             if (!text) {
                 current_.LexKind = LexComma;
                 return;
             }
-            ReadWord(c);
+            ReadWord(lit_.Offset() - 1);
             return;
         case '-':
             if (!text) {
                 current_.LexKind = LexMinus;
                 return;
             }
-            ReadWord(c);
+            ReadWord(lit_.Offset() - 1);
             return;
         default:
             if (IsDigit(c) && !text) ReadNumber(c);
-            else ReadWord(c);
+            else ReadWord(lit_.Offset() - 1);
             return;
         }
     }
 }
 
-// Appends characters to the collected ones until a stop, then makes a word.
-void TLexPipe::ReadWord(unsigned char first) {
-    if (first != 0) collected_ += static_cast<char>(first);
+// Takes characters up to a stop; a word's characters always lie together
+// in the text, so the word is the stretch from start to the stop.
+void TLexPipe::ReadWord(std::size_t start) {
     const bool text = mode_ == kTextMode;
-    for (;;) {
-        collected_ += lit_.TakeUntil(text ? kWordStops.text : kWordStops.normal);
-        const unsigned char c = lit_.NextChar();
-        if (c == 0 || c == kCR || c == kLF || c == '$') break; // consumed
-        if (c == ' ' && !text) break;                          // consumed
-        if ((c == ',' || c == '-') && !text) {
-            lit_.BackChar();
-            break;
-        }
-        if (c == '.' || c == ';') {
-            lit_.BackChar();
-            break;
-        }
-        collected_ += static_cast<char>(c);
-    }
+    lit_.TakeUntil(text ? kWordStops.text : kWordStops.normal);
+    const std::size_t end = lit_.Offset();
+    // Every stop ends the word: NUL, CR, LF, "$" and (in the normal mode)
+    // the blank are consumed, the others are left for the next lexeme.
+    const unsigned char c = lit_.NextChar();
+    if (!(c == 0 || c == kCR || c == kLF || c == '$' || (c == ' ' && !text))) lit_.BackChar();
     current_.LexKind = LexWord;
-    current_.LexText.swap(collected_);
+    current_.LexText = lit_.Slice(start, end);
 }
 
 // Up to 5 digits make a number; a sixth digit turns it into a word.
 void TLexPipe::ReadNumber(unsigned char first) {
-    collected_ += static_cast<char>(first);
+    const std::size_t start = lit_.Offset() - 1;
+    std::int32_t value = first - '0';
+    std::size_t digits = 1;
     for (;;) {
         const unsigned char c = lit_.NextChar();
         if (IsDigit(c)) {
-            collected_ += static_cast<char>(c);
-            if (collected_.size() == 6) {
-                ReadWord(0);
+            value = value * 10 + (c - '0');
+            if (++digits == 6) {
+                ReadWord(start);
                 return;
             }
             continue;
@@ -133,10 +117,8 @@ void TLexPipe::ReadNumber(unsigned char first) {
         if (!(c == 0 || c == kCR || c == kLF || c == ' ' || c == '$')) lit_.BackChar();
         break;
     }
-    std::int32_t value = 0;
-    for (char d : collected_) value = value * 10 + (d - '0');
     current_.LexKind = LexNumber;
-    current_.LexText.swap(collected_);
+    current_.LexText = lit_.Slice(start, start + digits);
     current_.LexValue = value;
 }
 

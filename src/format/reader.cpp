@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace zavro {
@@ -10,35 +11,102 @@ namespace zavro {
 namespace {
 
 // Removes blanks (the space character alone) at both ends.
-std::string TrimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
+std::string_view TrimBlanks(std::string_view s) {
+    std::size_t first = 0, end = s.size();
+    while (first < end && s[first] == ' ')
+        ++first;
+    // Texts are mostly followed by the blanks that pad their line.
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (end >= first + 8 && std::memcmp(s.data() + end - 8, kBlanks, 8) == 0)
+        end -= 8;
+    while (end > first && s[end - 1] == ' ')
+        --end;
+    return s.substr(first, end - first);
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 void LowerAscii(std::string& s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = LowerAscii(c);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The keywords of the command table in lower case, grouped by their first
-// character; each group keeps the table order, so the first match of a
-// group is the first match of the whole table.
+// two characters (keywords of one character apart); each group keeps the
+// table order, so the first match of a group is the first match of the
+// group's part of the table. Characters that begin no keyword share code 0.
 struct KeywordIndex {
     std::array<std::string, kKindCount> lower;
-    std::array<std::vector<int>, 256> byFirst;
+    std::array<std::uint8_t, 256> code{};
+    int codes = 1;
+    std::vector<std::vector<int>> byPair; // [code of first * codes + code of second]
+    std::vector<int> onlyOfPair; // the same: the group's one kind, 0 for none, -1 for several
+    std::vector<int> single;     // keywords of one character
+    std::array<bool, kKindCount> hasIndex{};
     KeywordIndex() {
         for (int k = 0; k < kKindCount; ++k) {
+            hasIndex[k] = HasIndex(k);
             lower[k] = ParamImages[k].keyword;
             LowerAscii(lower[k]);
-            if (!lower[k].empty()) byFirst[static_cast<unsigned char>(lower[k][0])].push_back(k);
+            for (std::size_t i = 0; i < lower[k].size() && i < 2; ++i) {
+                auto& c = code[static_cast<unsigned char>(lower[k][i])];
+                if (c == 0) c = static_cast<std::uint8_t>(codes++);
+            }
         }
+        byPair.resize(static_cast<std::size_t>(codes * codes));
+        for (int k = 0; k < kKindCount; ++k) {
+            if (lower[k].size() == 1) single.push_back(k);
+            if (lower[k].size() >= 2) byPair[Pair(lower[k][0], lower[k][1])].push_back(k);
+        }
+        for (const auto& group : byPair)
+            onlyOfPair.push_back(group.empty() ? 0 : group.size() == 1 ? group[0] : -1);
+    }
+    std::size_t Pair(char first, char second) const {
+        const std::size_t row = code[static_cast<unsigned char>(first)];
+        return row * static_cast<std::size_t>(codes) + code[static_cast<unsigned char>(second)];
     }
 };
 const KeywordIndex kKeywords;
+
+// Whether text begins with the keyword of kind k (lower case) followed by
+// a digit or nothing; the first `known` characters are known to match.
+bool KeywordMatches(std::string_view text, int k, std::size_t known = 0) {
+    const std::string& kw = kKeywords.lower[k];
+    if (text.size() < kw.size()) return false;
+    for (std::size_t i = known; i < kw.size(); ++i)
+        if (LowerAscii(text[i]) != kw[i]) return false;
+    return text.size() == kw.size() || IsDigit(text[kw.size()]);
+}
+
+// KeywordKind without changing the text: keywords are compared with the
+// text's ASCII letters lowered.
+int KindOf(std::string_view text) {
+    if (text.empty()) return 0;
+    int kind = 0;
+    for (int k : kKeywords.single) {
+        if (KeywordMatches(text, k)) {
+            kind = k;
+            break;
+        }
+    }
+    if (text.size() >= 2) {
+        const std::size_t pair = kKeywords.Pair(LowerAscii(text[0]), LowerAscii(text[1]));
+        const int only = kKeywords.onlyOfPair[pair];
+        if (only == 0) return kind;
+        // The pair's characters have codes of their own: they match.
+        if (only > 0)
+            return (kind == 0 || only < kind) && KeywordMatches(text, only, 2) ? only : kind;
+        for (int k : kKeywords.byPair[pair]) {
+            if (kind != 0 && k > kind) break;
+            if (KeywordMatches(text, k)) return k;
+        }
+    }
+    return kind;
+}
 
 // One reading: the lexer, the lexeme and the command being assembled.
 class Reader {
@@ -54,7 +122,7 @@ public:
     bool TakeOnlyCommand();
 
 private:
-    void Next(std::uint8_t mode) { pipe_.NextLexeme(mode, lex_); }
+    void Next(std::uint8_t mode) { pipe_.NextLexeme(mode); }
     bool ReadValue1();
     bool ReadValue2();
     bool ReadList();
@@ -62,8 +130,9 @@ private:
 
     T_Command_DEVICE& device_;
     TLexPipe pipe_;
-    TLexema lex_;
+    const TLexema& lex_ = pipe_.Current(); // the lexeme read last, as the lexer holds it
     T_Command cmd_;
+    std::string rest_; // the text of a command whose value runs to the line end
 };
 
 int Reader::Run() {
@@ -91,9 +160,16 @@ int Reader::Run() {
             case LexNumber:
                 if (previous == LexWord || previous == LexNumber) fallback += ' ';
                 if (lex_.LexKind == LexWord) {
-                    kind = KeywordKind(lex_.LexText);
-                    if (kind != 0) fallbackDone = true;
-                    else fallback += lex_.LexText;
+                    kind = KindOf(lex_.LexText);
+                    if (kind != 0) {
+                        fallbackDone = true;
+                    } else {
+                        // The word as the keyword test left it: lower case.
+                        const std::size_t at = fallback.size();
+                        fallback += lex_.LexText;
+                        std::for_each(fallback.begin() + static_cast<std::ptrdiff_t>(at),
+                                      fallback.end(), [](char& c) { c = LowerAscii(c); });
+                    }
                 } else {
                     fallback += std::to_string(lex_.LexValue);
                 }
@@ -106,7 +182,9 @@ int Reader::Run() {
         if (lex_.LexKind == LexLineEnd) continue;
         if (lex_.LexKind == LexEnd) break;
 
-        if (kind < 0) kind = KeywordKind(lex_.LexText);
+        // Whatever the lexeme, its text decides (a mark carries the text of
+        // the lexeme before it).
+        if (kind < 0) kind = KindOf(lex_.LexText);
         if (kind == 0) continue;
         fallbackDone = true;
 
@@ -132,7 +210,7 @@ int Reader::Run() {
 bool Reader::TakeOnlyCommand() {
     Next(kNormalMode);
     if (lex_.LexKind != LexWord) return false;
-    const int kind = KeywordKind(lex_.LexText);
+    const int kind = KindOf(lex_.LexText);
     if (kind == 0) return false;
     const long long index = IndexOf(lex_.LexText, kind);
     if (index < 0) return false;
@@ -162,7 +240,7 @@ bool Reader::ReadValue1() {
         Next(kTextMode);
         switch (lex_.LexKind) {
         case LexLineEnd: cmd_.Text1.clear(); return true;
-        case LexWord: cmd_.Text1 = TrimBlanks(lex_.LexText); return true;
+        case LexWord: cmd_.Text1.assign(TrimBlanks(lex_.LexText)); return true;
         case LexDot:
             cmd_.Text1.clear();
             pipe_.Unget();
@@ -190,7 +268,8 @@ bool Reader::ReadValue1() {
 
     case V1TextRest: {
         Next(kNormalMode);
-        std::string value;
+        std::string& value = rest_;
+        value.clear();
         if (lex_.LexKind != LexMinus) value = lex_.LexText;
         for (;;) {
             Next(kTextMode);
@@ -202,7 +281,7 @@ bool Reader::ReadValue1() {
                 value += lex_.LexText;
                 break;
             case LexDot: value += '.'; break;
-            case LexLineEnd: cmd_.Text1 = TrimBlanks(value); return true;
+            case LexLineEnd: cmd_.Text1.assign(TrimBlanks(value)); return true;
             case LexEnd: pipe_.Unget(); return true;
             default: value += lex_.LexText; break;
             }
@@ -286,7 +365,7 @@ bool Reader::ReadValue2() {
             return true;
         }
         if (lex_.LexKind == LexWord) {
-            cmd_.Text2 = TrimBlanks(lex_.LexText);
+            cmd_.Text2.assign(TrimBlanks(lex_.LexText));
             return true;
         }
         pipe_.Unget();
@@ -323,20 +402,13 @@ void Reader::Merge() {
 
 int KeywordKind(std::string& text) {
     LowerAscii(text);
-    if (text.empty()) return 0;
-    for (int k : kKeywords.byFirst[static_cast<unsigned char>(text[0])]) {
-        const std::string& kw = kKeywords.lower[k];
-        if (text.size() < kw.size()) continue;
-        if (text.compare(0, kw.size(), kw) != 0) continue;
-        if (text.size() == kw.size() || IsDigit(text[kw.size()])) return k;
-    }
-    return 0;
+    return KindOf(text);
 }
 
-long long IndexOf(const std::string& lowerText, int kind) {
+long long IndexOf(std::string_view lowerText, int kind) {
     const TParamImage& row = ParamImages[kind];
-    if (!HasIndex(kind)) return row.low;
-    const std::size_t start = std::string_view(row.keyword).size();
+    if (!kKeywords.hasIndex[kind]) return row.low;
+    const std::size_t start = kKeywords.lower[kind].size();
     if (lowerText.size() <= start) return -1;
     const long long high = std::abs(static_cast<int>(row.high));
     long long value = 0;

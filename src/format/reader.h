@@ -21,7 +21,7 @@ int ReadConfiguration(std::string_view text, T_Command_DEVICE& device);
 int KeywordKind(std::string& text);
 
 // Index test: the index that follows the keyword, or -1.
-long long IndexOf(const std::string& lowerText, int kind);
+long long IndexOf(std::string_view lowerText, int kind);
 
 // Whether a line (without its line end) holds exactly one command that the
 // reader takes: a keyword with a valid index whose values follow the

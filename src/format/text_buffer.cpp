@@ -1,6 +1,8 @@
 #include "format/text_buffer.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,10 +10,56 @@
 
 namespace zavro {
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+
+// The bytes of w equal to c, marked by their top bit (and nothing else set).
+std::uint64_t ByteMarks(std::uint64_t w, unsigned char c) {
+    const std::uint64_t x = w ^ (kOnes * c);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Whether every CR of bytes is followed by an LF and every LF follows a CR:
+// then the text buffer holds the bytes as they are. Eight bytes at a time.
+bool OnlyCrLfPairs(std::string_view bytes) {
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    bool previousCr = false;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t carry = 0; // 0x80 when the byte before the word is a CR
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes.data() + i, 8);
+            const std::uint64_t cr = ByteMarks(w, '\r');
+            const std::uint64_t lf = ByteMarks(w, '\n');
+            if (((cr << 8) | carry) != lf) return false;
+            carry = cr >> 56;
+        }
+        previousCr = carry != 0;
+    }
+    for (; i < n; ++i) {
+        if ((bytes[i] == '\n') != previousCr) return false;
+        previousCr = bytes[i] == '\r';
+    }
+    return !previousCr;
+}
+
+} // namespace
+
 std::string LoadTextBuffer(std::string_view bytes) {
     const auto nul = bytes.find('\0');
     if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
     std::string text;
+    // The usual case: lines already end in CR LF, and only a last line
+    // without its line end needs one.
+    if (OnlyCrLfPairs(bytes)) {
+        text.reserve(bytes.size() + 2);
+        text.assign(bytes);
+        if (!text.empty() && text.back() != '\n') text += "\r\n";
+        return text;
+    }
     text.reserve(bytes.size() + bytes.size() / 16 + 2);
     std::size_t i = 0;
     const std::size_t n = bytes.size();

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/crc16.h"
 #include "format/crypto_container.h"
@@ -129,6 +131,65 @@ TEST(Gost28147, PublishedVectorsEncryptAndDecrypt) {
     }
 }
 
+// The cipher round by round from the substitution table itself, one block
+// at a time: what the table-driven, several-blocks-at-once code must match.
+void PlainBlocks(const GostSubstitution& sub, const GostKey& key, bool encrypt, std::uint8_t* data,
+                 std::size_t size) {
+    const auto f = [&](std::uint32_t x) {
+        std::uint32_t out = 0;
+        for (int j = 0; j < 8; ++j)
+            out |= static_cast<std::uint32_t>(sub[j][(x >> (4 * j)) & 0x0F]) << (4 * j);
+        return (out << 11) | (out >> 21);
+    };
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint32_t n1 = 0, n2 = 0;
+        for (int b = 3; b >= 0; --b) {
+            n1 = (n1 << 8) | data[i + b];
+            n2 = (n2 << 8) | data[i + 4 + b];
+        }
+        for (int step = 0; step < 32; ++step) {
+            const bool forward = encrypt ? step < 24 : step < 8;
+            const std::uint32_t k = key[forward ? step % 8 : 7 - step % 8];
+            const std::uint32_t next = n2 ^ f(n1 + k);
+            n2 = n1;
+            n1 = next;
+        }
+        // The last step does not swap the halves: undone here.
+        for (int b = 0; b < 4; ++b) {
+            data[i + b] = static_cast<std::uint8_t>(n2 >> (8 * b));
+            data[i + 4 + b] = static_cast<std::uint8_t>(n1 >> (8 * b));
+        }
+    }
+}
+
+// Every count of blocks up to a few groups of eight, and a trailing partial
+// block, which is left as it is.
+TEST(Gost28147, BlocksMatchThePlainRounds) {
+    std::mt19937 random(28147);
+    const auto byte = [&] { return static_cast<std::uint8_t>(random()); };
+    for (const GostSubstitution* sub : {&kTestParamSet, &ContainerSubstitution()}) {
+        const Gost28147 cipher(*sub);
+        for (std::size_t size = 0; size <= 8 * 19 + 5; size += (size % 8 == 0) ? 3 : 5) {
+            GostKey key;
+            for (auto& k : key)
+                k = static_cast<std::uint32_t>(random());
+            std::vector<std::uint8_t> data(size);
+            std::generate(data.begin(), data.end(), byte);
+            for (const bool encrypt : {true, false}) {
+                std::vector<std::uint8_t> fast = data, plain = data;
+                if (encrypt) cipher.EncryptBlocks(key, fast.data(), size);
+                else cipher.DecryptBlocks(key, fast.data(), size);
+                PlainBlocks(*sub, key, encrypt, plain.data(), size);
+                EXPECT_EQ(fast, plain) << size << (encrypt ? " encrypt" : " decrypt");
+            }
+            std::vector<std::uint8_t> roundTrip = data;
+            cipher.EncryptBlocks(key, roundTrip.data(), size);
+            cipher.DecryptBlocks(key, roundTrip.data(), size);
+            EXPECT_EQ(roundTrip, data) << size;
+        }
+    }
+}
+
 TEST(Gost28147, ContainerTableRowsArePermutations) {
     for (const auto& row : ContainerSubstitution()) {
         const std::set<int> values(row.begin(), row.end());
@@ -147,6 +208,33 @@ TEST(Crc16, ModbusCheckValues) {
     EXPECT_EQ(Crc16Modbus(reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size(),
                           Crc16Modbus("1234")),
               0x4B37);
+}
+
+// The table-driven CRC against the bit-by-bit rule, for every length and
+// alignment of a short range and from any starting value.
+TEST(Crc16, MatchesTheBitByBitRule) {
+    const auto plain = [](const std::uint8_t* data, std::size_t size, std::uint16_t crc) {
+        for (std::size_t i = 0; i < size; ++i) {
+            crc ^= data[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1u) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001u)
+                                 : static_cast<std::uint16_t>(crc >> 1);
+        }
+        return crc;
+    };
+    std::mt19937 random(16);
+    std::vector<std::uint8_t> data(4096 + 8);
+    for (auto& b : data)
+        b = static_cast<std::uint8_t>(random());
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        for (std::size_t size = 0; size <= 40; ++size) {
+            const auto start = static_cast<std::uint16_t>(random());
+            EXPECT_EQ(Crc16Modbus(data.data() + offset, size, start),
+                      plain(data.data() + offset, size, start))
+                << offset << " " << size;
+        }
+    }
+    EXPECT_EQ(Crc16Modbus(data.data(), 4096), plain(data.data(), 4096, kCrc16Initial));
 }
 
 TEST(CryptoKey, WordsFromTrimmedRepeatedText) {

@@ -19,7 +19,7 @@ std::string Lexemes(std::string_view text, std::uint8_t mode = kNormalMode) {
         if (!out.empty()) out += ' ';
         switch (lex.LexKind) {
         case LexLineEnd: out += "EOL"; break;
-        case LexWord: out += "W[" + lex.LexText + "]"; break;
+        case LexWord: out += "W[" + std::string(lex.LexText) + "]"; break;
         case LexNumber: out += "N" + std::to_string(lex.LexValue); break;
         case LexDot: out += "."; break;
         case LexComma: out += ","; break;
@@ -64,6 +64,24 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"", kNormalMode, "END"},
         LexCase{"\r\n", kNormalMode, "EOL EOL END"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Runs of blanks of every length up to two words' worth, passed a word at a
+// time where they can be: between words, inside a text-mode word, and
+// reaching the end of the text.
+TEST(Lexer, BlankRunsOfAnyLength) {
+    for (std::size_t k = 0; k <= 17; ++k) {
+        const std::string blanks(k, ' ');
+        EXPECT_EQ(Lexemes("a" + blanks + ",b"), "W[a] , W[b] END") << k;
+        EXPECT_EQ(Lexemes("a" + blanks), "W[a] END") << k;
+        EXPECT_EQ(Lexemes("a " + blanks + "b"), "W[a] W[b] END") << k;
+        EXPECT_EQ(Lexemes("a" + blanks + "b.\r\n", kTextMode), "W[a" + blanks + "b] . EOL EOL END")
+            << k;
+        EXPECT_EQ(Lexemes("a" + blanks, kTextMode), "W[a" + blanks + "] END") << k;
+        EXPECT_EQ(Lexemes(blanks + "$x", kTextMode),
+                  k == 0 ? "W[x] END" : "W[" + blanks + "] W[x] END")
+            << k;
+    }
+}
 
 TEST(Lexer, EndOfTextRepeats) {
     TLexPipe pipe;

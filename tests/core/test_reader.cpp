@@ -185,6 +185,19 @@ TEST(Reader, TextEndingWithoutLineEnd) {
     EXPECT_EQ(d.Get_Version(), "??????");
 }
 
+// Text values lose the blanks that pad their line, however many, and keep
+// the ones inside.
+TEST(Reader, TextValuesLoseTheirPaddingBlanks) {
+    for (std::size_t k = 0; k <= 40; ++k) {
+        const std::string blanks(k, ' ');
+        const T_Command_DEVICE d =
+            Read("la2-  Big  hall" + blanks + "\r\n" + "ua007-Ann" + blanks + ".ba98" + blanks);
+        EXPECT_EQ(d.Get_ShleifName(2), "Big  hall") << k;
+        EXPECT_EQ(d.Get_KeyName(7), "Ann") << k;
+        EXPECT_EQ(d.Get_KeyCode(7), "0000000089AB") << k;
+    }
+}
+
 TEST(Reader, FileKeyRule) {
     struct Case {
         const char* key;

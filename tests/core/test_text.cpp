@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
+#include <string_view>
 #include <fstream>
 
 #include "format/text_buffer.h"
@@ -74,6 +77,42 @@ INSTANTIATE_TEST_SUITE_P(
                     BufferCase{"nul_first", std::string("\0oa-X", 5), ""},
                     BufferCase{"high_bytes", "\xC0\xFF\x98\r\n", "\xC0\xFF\x98\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Texts of letters, CR, LF and NUL against the rule taken line by line:
+// lines ending anywhere within or across eight-byte words, a CR or LF at
+// either end, mixed line ends.
+TEST(TextBuffer, AnyMixOfLineEndsFollowsTheLineRule) {
+    const auto byLines = [](std::string_view bytes) {
+        bytes = bytes.substr(0, bytes.find('\0'));
+        std::string text;
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const std::size_t end = std::min(bytes.find_first_of("\r\n", i), bytes.size());
+            text.append(bytes.substr(i, end - i));
+            text += "\r\n";
+            i = end;
+            if (i < bytes.size() && bytes[i] == '\r') ++i;
+            if (i < bytes.size() && bytes[i] == '\n') ++i;
+        }
+        return text;
+    };
+    std::mt19937 random(1251);
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes(random() % 40, 'a');
+        for (char& c : bytes) {
+            const unsigned r = random() % 16;
+            c = r < 4 ? '\r' : r < 8 ? '\n' : r == 8 && round % 4 == 0 ? '\0' : 'a';
+        }
+        // Half of the texts with CR LF endings only, the usual case.
+        if (round % 2 == 0) {
+            std::string crlf;
+            for (char c : bytes)
+                crlf += c == '\r' || c == '\n' ? std::string("\r\n") : std::string(1, c);
+            bytes = crlf;
+        }
+        EXPECT_EQ(LoadTextBuffer(bytes), byLines(bytes)) << testing::PrintToString(bytes);
+    }
+}
 
 TEST(TextBuffer, MissingFileGivesTheReason) {
     std::string text;
