@@ -40,7 +40,7 @@ private slots:
         QTemporaryDir root;
         PanelHistory history(root.path().toStdString(), std::make_shared<SafeFileWriter>(),
                              [] { return kMoment; });
-        const std::string ini("oa-\xCE\xE1\xFA\r\nla3-x   \r\n", 21);
+        const std::string ini = "oa-\xCE\xE1\xFA\r\nla3-x   \r\n";
         const std::string cry("\x00\x01\xFF\r\n", 5);
         QVERIFY(history.Begin("0012-AB34-0000"));
         QCOMPARE(history.Stamp(), std::string("2026-12-13_10-20-30"));
