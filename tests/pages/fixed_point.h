@@ -205,7 +205,7 @@ inline const std::vector<AllowedDifference>& AllowedDifferences() {
         // GPRS and Ethernet servers: an address of digits and "," is an
         // IPv4 edit's (four groups of three digits); any other is a DNS
         // name, stored without blanks and control characters at its ends
-        // ("000.000.000.000" when nothing is left), and as an IPv4 address
+        // (000,000,000,000 when nothing is left), and as an IPv4 address
         // when only digits and "," are left.
         {zavro::K_Server, "server rows: IPv4 edit or DNS name",
          [](const Pass& p, int e) {

@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "model/command_table.h"
+#include "format/reader.h"
+#include "format/writer.h"
 #include "model/device.h"
 #include "ui/pages/address_form.h"
 #include "ui/pages/page_485.h"
@@ -87,9 +89,9 @@ private slots:
         QCOMPARE(Q(row.ip), ip);
         QCOMPARE(Q(row.name), name);
         QCOMPARE(row.port, std::string("10001"));
-        // A name is stored back as it was, the "000.000.000.000" of an
-        // emptied name field too (an empty name again).
-        if (dns && name.isEmpty()) QCOMPARE(QByteArray::fromStdString(row.Address()), stored);
+        // A name is stored back as it was; an emptied name field (kept as
+        // "000.000.000.000" by earlier versions) as the address 000,000,000,000.
+        if (dns && name.isEmpty()) QCOMPARE(row.Address(), std::string("000,000,000,000"));
         else if (dns) QCOMPARE(QByteArray::fromStdString(row.Address()), QByteArray(stored).replace('.', ','));
     }
 
@@ -102,8 +104,8 @@ private slots:
         QTest::newRow("address shown short") << false << "10.0.0.1" << "" << "010,000,000,001";
         QTest::newRow("name") << true << "010.000.000.001" << "srv.station.ru" << "srv,station,ru";
         QTest::newRow("name in blanks") << true << "" << "  srv.ru\t " << "srv,ru";
-        QTest::newRow("empty name") << true << "" << "" << "000.000.000.000";
-        QTest::newRow("blank name") << true << "" << "   " << "000.000.000.000";
+        QTest::newRow("empty name") << true << "" << "" << "000,000,000,000";
+        QTest::newRow("blank name") << true << "" << "   " << "000,000,000,000";
         QTest::newRow("comma typed") << true << "" << "a,b" << "a,b";
         // Digits and points alone read back as an IPv4 address: stored as one.
         QTest::newRow("name of digits") << true << "" << "10.0.0.1" << "010,000,000,001";
@@ -467,10 +469,26 @@ private slots:
         b.servers[0].name.clear();
         b.servers[2].port.clear();
         b.UnLoad(d);
-        QCOMPARE(d.Get_LanServer(1), std::string("000.000.000.000"));
+        QCOMPARE(d.Get_LanServer(1), std::string("000,000,000,000"));
         QCOMPARE(d.Get_LanServer(2), std::string("010,000,000,001"));
         QCOMPARE(d.Get_LanServer(3), std::string("000,000,000,000"));
         QCOMPARE(d.Get_LanPort(3), 0);
+    }
+
+    // A server whose name field was emptied keeps its port through a file:
+    // the stored address holds no "." that would end the text early.
+    void emptiedNameKeepsItsPortInAFile() {
+        T_Command_DEVICE d = Defaults();
+        d.Set_GprsServer(1, 2, "srv1,station");
+        d.Set_GprsPort(1, 2, 5000);
+        GprsBinding b;
+        b.Redraw(d);
+        b.servers[1].name.clear();
+        b.UnLoad(d);
+        T_Command_DEVICE read = Defaults();
+        ReadConfiguration(ConfigurationText(d), read);
+        QCOMPARE(read.Get_GprsServer(1, 2), d.Get_GprsServer(1, 2));
+        QCOMPARE(read.Get_GprsPort(1, 2), 5000);
     }
 
     void macShown_data() {

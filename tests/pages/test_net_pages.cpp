@@ -242,7 +242,7 @@ private slots:
         x.f->UnLoad_All();
         QCOMPARE(x.Work().Get_LanMode(), 0);
         QCOMPARE(x.Work().Get_LanDNS(), std::string("008,008,008,008")); // switching off clears nothing
-        QCOMPARE(x.Work().Get_LanServer(2), std::string("000.000.000.000"));
+        QCOMPARE(x.Work().Get_LanServer(2), std::string("000,000,000,000"));
     }
 
     void lanWiFiConfiguration() {

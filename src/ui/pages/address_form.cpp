@@ -28,7 +28,7 @@ std::string StoredServerName(const std::string& shown) {
     std::size_t last = text.size();
     while (first < last && blank(text[first])) ++first;
     while (last > first && blank(text[last - 1])) --last;
-    if (first == last) return kZeroAddress;
+    if (first == last) return StoredIPv4(kZeroAddress);
     return ReplaceChar(text.substr(first, last - first), '.', ',');
 }
 

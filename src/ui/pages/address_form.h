@@ -5,12 +5,14 @@
 //  - an IPv4 address as four groups of exactly three digits joined by ","
 //    (192.168.1.5 is stored as 192,168,001,005);
 //  - a server's DNS name as typed, without leading and trailing blanks,
-//    with every "." stored as ","; a name field left empty is stored as
-//    "000.000.000.000" (with points); a name of nothing but digits and "."
-//    as the IPv4 address it reads back as;
+//    with every "." stored as ","; a name field left empty is stored as the
+//    address 000,000,000,000 (the points of "000.000.000.000" would end the
+//    text in a file and the server's port would be lost with them); a name
+//    of nothing but digits and "." as the IPv4 address it reads back as;
 //  - a stored server text made only of digits and "," (the empty text
-//    included) is read as an IPv4 address, "000.000.000.000" as an empty
-//    DNS name, any other as a DNS name.
+//    included) is read as an IPv4 address, "000.000.000.000" (what earlier
+//    versions kept in memory for an empty name) as an empty DNS name, any
+//    other as a DNS name.
 // APNs, GPRS logins and passwords also keep "." as ",".
 #pragma once
 
@@ -32,7 +34,7 @@ std::string ShownDotted(const std::string& stored);
 std::string StoredDotted(const std::string& shown);
 
 // A DNS name field as stored: without leading and trailing blanks (every
-// character up to the blank), empty as "000.000.000.000", else "." as ",".
+// character up to the blank), empty as "000,000,000,000", else "." as ",".
 std::string StoredServerName(const std::string& shown);
 
 // One server row of the GPRS or Ethernet page: the radio pair "IP" / "DNS",
