@@ -578,9 +578,10 @@ void TDocuments::OpenFileList() {
     // The folder and the names stay the file system's bytes from listing to
     // opening, so that a name that is not valid UTF-8 still opens.
     list_.Build(NativePath(QString::fromStdString(ParamWork.ListPathSave)), *Program().ProbeDevice);
-    // The other rows are tested by workers meanwhile; the timer shows them.
-    list_.StartTesting();
     FillList();
+    // The other rows are tested by workers from now on (not before the view
+    // is filled, which they would slow down); the timer shows them.
+    list_.StartTesting();
     UpdatePositionLabel();
     SetLabelColor(Red());
 }
