@@ -94,6 +94,23 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 namespace {
 
+// Whether the bytes of a file are already the text the text buffer makes
+// of them: no NUL, and every line, the last one too, ended by CR LF. Most
+// configurations are (the program writes them so); their bytes are then
+// read as they are, without a copy.
+bool IsBufferText(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") return false;
+    if (bytes.find('\0') != std::string_view::npos) return false;
+    // Every LF after a CR, and as many CRs as LFs: every CR before an LF.
+    std::size_t lineFeeds = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+        if (at == 0 || bytes[at - 1] != '\r') return false;
+        ++lineFeeds;
+    }
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) == lineFeeds;
+}
+
 // The names of the regular files of a folder ending in ".ini" and in ".cry"
 // (either may be left out), each sorted in byte order; one pass over the folder.
 void ScanConfigFiles(const std::string& folder, std::vector<std::string>* ini, std::vector<std::string>* cry) {
@@ -133,7 +150,8 @@ void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVIC
         return;
     }
     probe.SetDefaults();
-    ReadConfiguration(LoadTextBuffer(*bytes), probe);
+    if (IsBufferText(*bytes)) ReadConfiguration(*bytes, probe);
+    else ReadConfiguration(LoadTextBuffer(*bytes), probe);
     ApplyFileKeyRule(probe, std::string());
     row.alias = Shown(probe.Get_DeviceName());
     row.ident = ListIdentText(probe.Get_Ident());
@@ -197,7 +215,14 @@ struct FileList::Job {
             if (i >= tasks.size()) return;
             row.icon = tasks[i].icon;
             row.fileName = tasks[i].fileName;
-            TestRow(folder, row, *probe);
+            try {
+                TestRow(folder, row, *probe);
+            } catch (...) {
+                // Nothing may leave a worker: a file that cannot be tested
+                // keeps the placeholders, as one that cannot be read.
+                row.mark = kListTested;
+                Placeholders(row);
+            }
             results[i].alias = std::move(row.alias);
             results[i].ident = std::move(row.ident);
             done[i].store(true, std::memory_order_release);

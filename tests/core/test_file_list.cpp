@@ -179,6 +179,11 @@ protected:
             }
         }
         Put(Utf8ToCp1251("Склад.ini"), "oa-" + Utf8ToCp1251("Склад") + "\r\ngi-00ff\r\n");
+        // Line ends of every kind, read as the text buffer reads them.
+        const std::string lines[] = {"oa-Lf\ngi-01\n", "oa-Cr\rgi-02\r", "oa-NoEnd\r\ngi-03",
+                                     "oa-CrCr\r\r\ngi-04\r\n", "oa-LfCr\n\rgi-05\r\n", "\r\n",
+                                     "oa-Tail\r\ngi-06\r\n\r", "oa-Mixed\r\ngi-07\n\r\n"};
+        for (std::size_t i = 0; i < std::size(lines); ++i) Put("lines" + std::to_string(i) + ".ini", lines[i]);
         Put("bound.ini", "oa-Bound\r\n" + std::string(kMaxConfigurationFileSize - 10, ';'));
         Put("past.ini", "oa-Past\r\n" + std::string(kMaxConfigurationFileSize - 8, ';'));
         fs::create_symlink(dir_ / "w0.ini", dir_ / "link.ini");
@@ -247,7 +252,7 @@ protected:
 TEST_F(FileListMixedTest, RowsTestedOnWorkersAreThoseTestedOneByOne) {
     MakeMixedFolder(60);
     const std::vector<std::string> expected = Texts(Reference());
-    ASSERT_EQ(expected.size(), 60u + 4u); // and the folder and the dangling link left out
+    ASSERT_EQ(expected.size(), 60u + 4u + 8u); // and the folder and the dangling link left out
     FileList sequential;
     sequential.Build(Folder(), probe_);
     while (sequential.TestTick(probe_, 2, std::chrono::microseconds(0)) == 2) {
