@@ -1,8 +1,13 @@
 #include "format/file_list.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "format/crypto_container.h"
@@ -29,6 +34,40 @@ void Placeholders(FileListRow& row) {
     row.ident = kListIdentPlaceholder;
 }
 
+// Reads the start of a regular file, up to limit bytes, or the whole of it
+// when whole is set (then a file of more than limit bytes is unreadable).
+// The bytes stay in a buffer of the calling thread, reused from file to
+// file: a list reads thousands of small files, one after the other. Empty
+// when the file is no regular file (a pipe would wait for a writer) or
+// cannot be read.
+std::optional<std::string_view> ReadListedFile(const std::string& path, std::size_t limit, bool whole) {
+    thread_local std::string buffer;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(path, ec))) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    // Straight into the buffer, without the stream's own one.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::size_t wanted = whole ? limit + 1 : limit;
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < wanted) {
+        // The buffer grows (and is cleared) only past the largest file yet.
+        if (buffer.size() < std::min(wanted, got + 65536))
+            buffer.resize(std::min(wanted, std::max(buffer.size() * 2, got + 65536)));
+        const std::size_t ask = std::min(wanted, buffer.size()) - got;
+        const std::size_t read = std::fread(buffer.data() + got, 1, ask, file);
+        got += read;
+        if (read < ask) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    if (failed || (whole && got > limit)) return std::nullopt;
+    return std::string_view(buffer.data(), got);
+}
+
 } // namespace
 
 bool HasExtension(std::string_view name, std::string_view lowerExt) {
@@ -53,32 +92,66 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::vector<std::string> FindConfigFiles(const std::string& folder, bool encrypted) {
-    std::vector<std::string> names;
+namespace {
+
+// Whether the bytes of a file are already the text the text buffer makes
+// of them: no NUL, and every line, the last one too, ended by CR LF. Most
+// configurations are (the program writes them so); their bytes are then
+// read as they are, without a copy.
+bool IsBufferText(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n") return false;
+    if (bytes.find('\0') != std::string_view::npos) return false;
+    // Every LF after a CR, and as many CRs as LFs: every CR before an LF.
+    std::size_t lineFeeds = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) {
+        if (at == 0 || bytes[at - 1] != '\r') return false;
+        ++lineFeeds;
+    }
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) == lineFeeds;
+}
+
+// The names of the regular files of a folder ending in ".ini" and in ".cry"
+// (either may be left out), each sorted in byte order; one pass over the folder.
+void ScanConfigFiles(const std::string& folder, std::vector<std::string>* ini, std::vector<std::string>* cry) {
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-    if (ec) return names;
-    for (const fs::directory_entry& entry : it) {
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        // The name is the path's last part; the extension is looked at
+        // before the type, which may cost a look at the file.
+        const std::string& path = it->path().native();
+        const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+        std::vector<std::string>* names = nullptr;
+        if (ini != nullptr && HasExtension(name, ".ini")) names = ini;
+        else if (cry != nullptr && HasExtension(name, ".cry")) names = cry;
+        if (names == nullptr) continue;
         std::error_code statError;
-        if (!entry.is_regular_file(statError)) continue;
-        const std::string name = entry.path().filename().string();
-        if (HasExtension(name, encrypted ? ".cry" : ".ini")) names.push_back(name);
+        if (it->is_regular_file(statError)) names->emplace_back(name);
     }
-    std::sort(names.begin(), names.end());
+    for (std::vector<std::string>* names : {ini, cry})
+        if (names != nullptr) std::sort(names->begin(), names->end());
+}
+
+} // namespace
+
+std::vector<std::string> FindConfigFiles(const std::string& folder, bool encrypted) {
+    std::vector<std::string> names;
+    ScanConfigFiles(folder, encrypted ? nullptr : &names, encrypted ? &names : nullptr);
     return names;
 }
 
 void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe) {
     row.icon = kListIconText;
     row.mark = kListTested;
-    std::string text;
-    std::string error;
-    if (!LoadTextFile(JoinPath(folder, row.fileName), text, error)) {
+    const std::optional<std::string_view> bytes =
+        ReadListedFile(JoinPath(folder, row.fileName), kMaxConfigurationFileSize, true);
+    if (!bytes) {
         Placeholders(row);
         return;
     }
     probe.SetDefaults();
-    ReadConfiguration(text, probe);
+    if (IsBufferText(*bytes)) ReadConfiguration(*bytes, probe);
+    else ReadConfiguration(LoadTextBuffer(*bytes), probe);
     ApplyFileKeyRule(probe, std::string());
     row.alias = Shown(probe.Get_DeviceName());
     row.ident = ListIdentText(probe.Get_Ident());
@@ -87,13 +160,15 @@ void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVIC
 void TestCryptoFile(const std::string& folder, FileListRow& row) {
     row.icon = kListIconCrypto;
     row.mark = kListTested;
-    const std::optional<CryptoSummary> summary = ReadCryptoSummaryFile(JoinPath(folder, row.fileName));
-    if (!summary) {
+    const std::optional<std::string_view> bytes =
+        ReadListedFile(JoinPath(folder, row.fileName), kCryptoSummaryLimit, false);
+    if (!bytes) {
         Placeholders(row);
         return;
     }
-    row.alias = Shown(summary->alias);
-    row.ident = ListIdentText(summary->ident);
+    const CryptoSummary summary = ReadCryptoSummary(*bytes);
+    row.alias = Shown(summary.alias);
+    row.ident = ListIdentText(summary.ident);
 }
 
 void TestRow(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe) {
@@ -101,24 +176,92 @@ void TestRow(const std::string& folder, FileListRow& row, T_Command_DEVICE& prob
     else TestNormalFile(folder, row, probe);
 }
 
+int ListWorkerCount() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(processors), 1, kListWorkersMax);
+}
+
+// The rows handed to the workers: what they need of each row is copied, so
+// that they never look at the list's rows; each result has a flag that
+// tells the list's thread that it is complete.
+struct FileList::Job {
+    struct Task {
+        int icon = kListIconText;
+        std::string fileName;
+        std::size_t row = 0; // position in the list's rows
+    };
+    struct Result {
+        std::string alias;
+        std::string ident;
+    };
+
+    std::string folder;
+    std::vector<Task> tasks; // untested rows, from the top
+    std::vector<Result> results;
+    std::unique_ptr<std::atomic<bool>[]> done;
+    std::atomic<std::size_t> next{0}; // the next task a worker takes
+    std::atomic<bool> cancel{false};
+    std::size_t taken = 0; // results moved into the rows (the list's thread only)
+    std::vector<std::thread> workers;
+
+    ~Job() { Join(); }
+
+    void Work() {
+        // Each worker reads into a configuration of its own.
+        const auto probe = std::make_unique<T_Command_DEVICE>();
+        FileListRow row;
+        while (!cancel.load(std::memory_order_relaxed)) {
+            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= tasks.size()) return;
+            row.icon = tasks[i].icon;
+            row.fileName = tasks[i].fileName;
+            try {
+                TestRow(folder, row, *probe);
+            } catch (...) {
+                // Nothing may leave a worker: a file that cannot be tested
+                // keeps the placeholders, as one that cannot be read.
+                row.mark = kListTested;
+                Placeholders(row);
+            }
+            results[i].alias = std::move(row.alias);
+            results[i].ident = std::move(row.ident);
+            done[i].store(true, std::memory_order_release);
+        }
+    }
+
+    void Join() {
+        cancel.store(true, std::memory_order_relaxed);
+        for (std::thread& worker : workers)
+            if (worker.joinable()) worker.join();
+        workers.clear();
+    }
+};
+
+FileList::FileList() = default;
+
+FileList::~FileList() { StopTesting(); }
+
 void FileList::Build(const std::string& folder, T_Command_DEVICE& probe) {
+    StopTesting();
     folder_ = folder;
     rows_.clear();
+    std::vector<std::string> names[2];
+    ScanConfigFiles(folder, &names[0], &names[1]);
+    rows_.reserve(names[0].size() + names[1].size());
     for (const bool encrypted : {false, true}) {
         int count = 0;
-        for (const std::string& name : FindConfigFiles(folder, encrypted)) {
-            FileListRow row;
+        for (std::string& name : names[encrypted ? 1 : 0]) {
+            FileListRow& row = rows_.emplace_back();
             row.icon = encrypted ? kListIconCrypto : kListIconText;
-            row.fileName = name;
+            row.fileName = std::move(name);
             Placeholders(row);
-            const bool testNow = ++count <= kListTestedAtOnce;
-            if (testNow) TestRow(folder_, row, probe);
-            rows_.push_back(std::move(row));
+            if (++count <= kListTestedAtOnce) TestRow(folder_, row, probe);
         }
     }
 }
 
 int FileList::TestTick(T_Command_DEVICE& probe, int minimum, std::chrono::microseconds budget) {
+    StopTesting();
     const auto start = std::chrono::steady_clock::now();
     int tested = 0;
     for (FileListRow& row : rows_) {
@@ -129,6 +272,64 @@ int FileList::TestTick(T_Command_DEVICE& probe, int minimum, std::chrono::micros
     }
     return tested;
 }
+
+void FileList::StartTesting(int workers) {
+    StopTesting();
+    auto job = std::make_unique<Job>();
+    job->folder = folder_;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].mark == kListUntested) job->tasks.push_back({rows_[i].icon, rows_[i].fileName, i});
+    if (job->tasks.empty()) return;
+    job->results.resize(job->tasks.size());
+    job->done = std::make_unique<std::atomic<bool>[]>(job->tasks.size());
+    if (workers <= 0) workers = ListWorkerCount();
+    workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(workers), job->tasks.size()));
+    for (int i = 0; i < workers; ++i) {
+        try {
+            job->workers.emplace_back([raw = job.get()] { raw->Work(); });
+        } catch (const std::system_error&) {
+            break; // no more threads: those started do the work
+        }
+    }
+    // Without a worker the rows stay untested, for TestTick to do.
+    if (!job->workers.empty()) job_ = std::move(job);
+}
+
+std::size_t FileList::Apply(bool all, std::vector<std::size_t>* filled) {
+    Job& job = *job_;
+    std::size_t applied = 0;
+    for (std::size_t i = job.taken; i < job.tasks.size(); ++i) {
+        if (!job.done[i].load(std::memory_order_acquire)) {
+            if (all) continue;
+            break;
+        }
+        FileListRow& row = rows_[job.tasks[i].row];
+        row.alias = std::move(job.results[i].alias);
+        row.ident = std::move(job.results[i].ident);
+        row.mark = kListTested;
+        if (filled != nullptr) filled->push_back(job.tasks[i].row);
+        ++applied;
+        if (!all) job.taken = i + 1;
+    }
+    return applied;
+}
+
+std::size_t FileList::TakeTested(std::vector<std::size_t>& filled) {
+    if (!job_) return 0;
+    const std::size_t applied = Apply(false, &filled);
+    // Every result taken: the workers are done.
+    if (job_->taken == job_->tasks.size()) job_.reset();
+    return applied;
+}
+
+void FileList::StopTesting() {
+    if (!job_) return;
+    job_->Join();
+    Apply(true, nullptr);
+    job_.reset();
+}
+
+bool FileList::Testing() const { return job_ != nullptr; }
 
 bool FileList::HasUntested() const {
     return std::any_of(rows_.begin(), rows_.end(),
@@ -160,6 +361,15 @@ int CompareRows(const FileListRow& a, const FileListRow& b, int column, const Fi
 }
 
 void FileList::Sort(int column, int direction, const FileNameKey& nameKey) {
+    // The workers' rows are named by their positions: they stop while the
+    // rows move and go on from the top of the new order.
+    const int workers = job_ ? static_cast<int>(job_->workers.size()) : 0;
+    StopTesting();
+    SortRows(column, direction, nameKey);
+    if (workers > 0) StartTesting(workers);
+}
+
+void FileList::SortRows(int column, int direction, const FileNameKey& nameKey) {
     if (column == 0) {
         std::stable_sort(rows_.begin(), rows_.end(), [&](const FileListRow& a, const FileListRow& b) {
             return CompareRows(a, b, 0) * direction < 0;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,17 +60,46 @@ void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVIC
 void TestCryptoFile(const std::string& folder, FileListRow& row);
 void TestRow(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe);
 
+// How many worker threads test rows in the background: one per processor,
+// at most this many (the files are small; more threads only contend).
+inline constexpr int kListWorkersMax = 4;
+int ListWorkerCount();
+
 class FileList {
 public:
+    FileList();
+    // Cancels the workers and waits for them.
+    ~FileList();
+    FileList(const FileList&) = delete;
+    FileList& operator=(const FileList&) = delete;
+
     // Empties the list and adds every *.ini file, then every *.cry file of
     // the folder; the first 9 of each kind are tested at once.
     void Build(const std::string& folder, T_Command_DEVICE& probe);
 
-    // One background tick: tests untested rows from the top, at least
-    // minimum of them, and goes on while the tick has lasted less than
-    // budget. Returns the number tested; fewer than minimum means that no
-    // untested row is left.
+    // One background tick on the caller's thread: tests untested rows from
+    // the top, at least minimum of them, and goes on while the tick has
+    // lasted less than budget. Returns the number tested; fewer than minimum
+    // means that no untested row is left. Workers still running are stopped
+    // first (what they finished is kept).
     int TestTick(T_Command_DEVICE& probe, int minimum, std::chrono::microseconds budget);
+
+    // Background testing on worker threads, which read the files of the
+    // untested rows from the top while the caller goes on. The rows change
+    // only in TakeTested, on the caller's thread, so that nothing is shared
+    // with the workers but their own results. workers 0: ListWorkerCount().
+    // Nothing happens when no row is untested; workers already running are
+    // stopped first.
+    void StartTesting(int workers = 0);
+    // Moves the results the workers have finished into the rows, from the
+    // top without a gap (so that rows fill in their order), and appends the
+    // positions of the rows filled to filled. Returns how many.
+    std::size_t TakeTested(std::vector<std::size_t>& filled);
+    // Cancels the workers and waits for them; what they finished goes into
+    // the rows, the rest stays untested. Safe to call at any time.
+    void StopTesting();
+    // Whether workers are testing or have results not yet taken.
+    bool Testing() const;
 
     bool HasUntested() const;
 
@@ -77,15 +108,26 @@ public:
     // Alias and identifier (Windows-1251) are compared upper-cased, byte by
     // byte. File names are compared by the keys nameKey makes of them (the
     // program gives their case-folded text); without one, as they are.
+    // Workers running go on afterwards with the untested rows from the top of
+    // the new order.
     void Sort(int column, int direction, const FileNameKey& nameKey = {});
 
     const std::string& Folder() const { return folder_; }
+    // The rows must not be added, removed or reordered through this while
+    // workers run (Testing()); StopTesting first.
     std::vector<FileListRow>& Rows() { return rows_; }
     const std::vector<FileListRow>& Rows() const { return rows_; }
 
 private:
+    struct Job;
+    // Applies what the job has finished: from the top without a gap, or
+    // everything once its workers have stopped.
+    std::size_t Apply(bool all, std::vector<std::size_t>* filled);
+    void SortRows(int column, int direction, const FileNameKey& nameKey);
+
     std::string folder_;
     std::vector<FileListRow> rows_;
+    std::unique_ptr<Job> job_;
 };
 
 // Compares two rows by a column as the sort does (-1, 0, 1), before the direction.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -190,10 +191,20 @@ std::string FileNameSortKey(const std::string& name) {
 
 // ---- The documents ------------------------------------------------------------------
 
+// What the rows of the list show, read from the list when a row is drawn.
+struct TDocuments::ListSource {
+    const FileList* list = nullptr; // none once the documents are gone
+    QIcon images[2];                // text and encrypted configuration
+};
+
 TDocuments::TDocuments(TFormMain& form)
     : QObject(&form), form_(form), writer_(std::make_shared<SafeFileWriter>()),
       panelWrite_(new TPanelWrite(*this, form)) {
     for (int i = 0; i < 5; ++i) images_[i] = ListImage(i);
+    listSource_ = std::make_shared<ListSource>();
+    listSource_->list = &list_;
+    listSource_->images[0] = images_[0];
+    listSource_->images[1] = images_[1];
     QTreeWidget* list = form_.ListFileConfig;
     list->setIconSize(QSize(16, 16));
     list->setAllColumnsShowFocus(true);
@@ -230,6 +241,8 @@ TDocuments::TDocuments(TFormMain& form)
 }
 
 TDocuments::~TDocuments() {
+    // The view's rows may outlive the list they show.
+    listSource_->list = nullptr;
     if (TChangeTracker* changes = form_.Changes()) {
         changes->OnChanged = nullptr;
         changes->OnDocument = nullptr;
@@ -480,29 +493,69 @@ void TDocuments::SetLabelColor(const QColor& color) {
     form_.LabelPozList->setPalette(pal);
 }
 
-void TDocuments::FillRow(QTreeWidgetItem* item, const FileListRow& row) {
-    item->setIcon(0, images_[row.icon == kListIconCrypto ? 1 : 0]);
-    item->setData(0, kIconRole, row.icon);
-    item->setData(0, kMarkRole, row.mark);
-    item->setText(1, U(row.alias));
-    item->setText(2, QString::fromStdString(row.ident));
-    item->setTextAlignment(2, Qt::AlignCenter);
-    item->setText(3, ShownPath(row.fileName));
-}
+namespace {
+
+// A row of the list view that keeps nothing of its own: it shows the row of
+// the list at its position. A folder of many thousands of files so fills
+// the view at once, and a row tested costs nothing until it is drawn.
+class ListRowItem : public QTreeWidgetItem {
+public:
+    ListRowItem(std::shared_ptr<const TDocuments::ListSource> source, std::size_t position)
+        : source_(std::move(source)), position_(position) {}
+
+    QVariant data(int column, int role) const override {
+        const FileList* list = source_->list;
+        if (list == nullptr || position_ >= list->Rows().size()) return QTreeWidgetItem::data(column, role);
+        const FileListRow& row = list->Rows()[position_];
+        const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+        switch (column) {
+        case 0:
+            if (role == Qt::DecorationRole) return source_->images[row.icon == kListIconCrypto ? 1 : 0];
+            if (role == kIconRole) return row.icon;
+            if (role == kMarkRole) return row.mark;
+            break;
+        case 1:
+            if (text) return U(row.alias);
+            break;
+        case 2:
+            if (text) return QString::fromStdString(row.ident);
+            if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
+            break;
+        case 3:
+            if (text) return ShownPath(row.fileName);
+            break;
+        default: break;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    std::shared_ptr<const TDocuments::ListSource> source_;
+    std::size_t position_;
+};
+
+} // namespace
 
 void TDocuments::FillList() {
     QTreeWidget* view = form_.ListFileConfig;
-    const auto& rows = list_.Rows();
+    const std::size_t count = list_.Rows().size();
     view->setUpdatesEnabled(false);
-    while (view->topLevelItemCount() > static_cast<int>(rows.size()))
+    while (static_cast<std::size_t>(view->topLevelItemCount()) > count)
         delete view->takeTopLevelItem(view->topLevelItemCount() - 1);
+    // The items kept show the rows now at their positions.
+    const int kept = view->topLevelItemCount();
+    ShowRowsChanged(0, kept - 1);
     QList<QTreeWidgetItem*> fresh;
-    for (int i = view->topLevelItemCount(); i < static_cast<int>(rows.size()); ++i)
-        fresh << new QTreeWidgetItem();
+    fresh.reserve(static_cast<qsizetype>(count) - kept);
+    for (std::size_t i = static_cast<std::size_t>(kept); i < count; ++i) fresh << new ListRowItem(listSource_, i);
     view->addTopLevelItems(fresh);
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-        FillRow(view->topLevelItem(i), rows[static_cast<std::size_t>(i)]);
     view->setUpdatesEnabled(true);
+}
+
+void TDocuments::ShowRowsChanged(int first, int last) {
+    if (last < first) return;
+    QAbstractItemModel* model = form_.ListFileConfig->model();
+    emit model->dataChanged(model->index(first, 0), model->index(last, kColumns - 1));
 }
 
 int TDocuments::SelectedRow() const {
@@ -526,6 +579,9 @@ void TDocuments::OpenFileList() {
     // opening, so that a name that is not valid UTF-8 still opens.
     list_.Build(NativePath(QString::fromStdString(ParamWork.ListPathSave)), *Program().ProbeDevice);
     FillList();
+    // The other rows are tested by workers from now on (not before the view
+    // is filled, which they would slow down); the timer shows them.
+    list_.StartTesting();
     UpdatePositionLabel();
     SetLabelColor(Red());
 }
@@ -548,18 +604,28 @@ void TDocuments::EnterListMode() {
 }
 
 void TDocuments::TimerTestListConfigTimer() {
-    auto& rows = list_.Rows();
-    std::vector<std::size_t> untested;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].mark == kListUntested) untested.push_back(i);
-    const int tested =
+    // The rows the workers have tested since the last tick, shown at once.
+    std::vector<std::size_t> filled;
+    if (!list_.Testing() && list_.HasUntested()) list_.StartTesting();
+    if (list_.Testing()) {
+        list_.TakeTested(filled);
+    } else if (list_.HasUntested()) {
+        // No worker could be started: a slice of the rows on this thread.
+        const auto& rows = list_.Rows();
+        std::vector<std::size_t> untested;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].mark == kListUntested) untested.push_back(i);
         list_.TestTick(*Program().ProbeDevice, kTickMinimum, std::chrono::milliseconds(kTickBudgetMs));
-    QTreeWidget* view = form_.ListFileConfig;
-    for (std::size_t i : untested) {
-        if (rows[i].mark == kListUntested) break; // rows are tested from the top
-        if (QTreeWidgetItem* item = view->topLevelItem(static_cast<int>(i))) FillRow(item, rows[i]);
+        for (std::size_t i : untested) {
+            if (rows[i].mark == kListUntested) break; // rows are tested from the top
+            filled.push_back(i);
+        }
     }
-    if (tested < kTickMinimum || !list_.HasUntested()) {
+    if (!filled.empty()) {
+        const auto [first, last] = std::minmax_element(filled.begin(), filled.end());
+        ShowRowsChanged(static_cast<int>(*first), static_cast<int>(*last));
+    }
+    if (!list_.Testing() && !list_.HasUntested()) {
         form_.TimerTestListConfig->stop();
         SetLabelColor(HotLight());
     }
@@ -637,6 +703,10 @@ bool TDocuments::eventFilter(QObject* watched, QEvent* event) {
         listCaptionShown_ = false;
         UpdateCaption();
     }
+    // Nobody waits for the rows of a list left: its workers stop (a tick
+    // of the list shown again would start them anew).
+    if (watched == form_.ListFileConfig && event->type() == QEvent::Hide && !event->spontaneous())
+        list_.StopTesting();
     if (watched == form_.ListFileConfig && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QColor>
 #include <QIcon>
@@ -164,6 +165,8 @@ public:
 
     static QColor HotLight() { return {0, 102, 204}; }
 
+    struct ListSource;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -194,8 +197,11 @@ private:
     // Shows the label of a document an undo or redo has brought back.
     void ShowLabel(int document);
     void RepaintPages();
-    void FillRow(QTreeWidgetItem* item, const FileListRow& row);
+    // The view gets one item per row of the list; each shows its row as it is
+    // when drawn.
     void FillList();
+    // The rows from first to last have changed: the view draws them anew.
+    void ShowRowsChanged(int first, int last);
     void SetHeaderImage(int column, int image);
     void SetLabelColor(const QColor& color);
     void UpdatePositionLabel();
@@ -205,6 +211,7 @@ private:
     std::shared_ptr<FileWriter> writer_;
     TPanelWrite* panelWrite_ = nullptr;
     FileList list_;
+    std::shared_ptr<ListSource> listSource_;
     int sortDirection_ = 1; // shared by every column for the whole run
     int headerImages_[4] = {2, 2, 2, 2};
     QIcon images_[5];

@@ -14,7 +14,11 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <map>
+
 #include "document_fixture.h"
+#include "format/file_list.h"
 #include "services/work_settings.h"
 #include "widgets/look.h"
 
@@ -502,6 +506,77 @@ private slots:
         QVERIFY(!f.TimerTestListConfig->isActive());
         QCOMPARE(Alias(*program), QString());
         QCOMPARE(f.windowTitle(), kPrefix);
+    }
+
+    // A folder of mixed files whose rows are tested in the background: every
+    // row shows what testing the files one by one shows, in the same order,
+    // also after a sort made while rows were still being tested; leaving the
+    // list meanwhile, and closing the program, is safe.
+    void listTestedInTheBackground() {
+        QTemporaryDir folder;
+        for (int i = 0; i < 240; ++i) {
+            const std::string n = std::to_string(i);
+            const QString name = QString::fromStdString(n);
+            if (i % 3 == 0)
+                WriteBytes(folder.filePath("a" + name + ".ini"), ConfigText("Прибор " + n, std::to_string(1000 + i)));
+            else if (i % 3 == 1)
+                WriteBytes(folder.filePath("b" + name + ".ini"), "oa-Damaged " + n + "\r\n;;;\r\n");
+            else
+                WriteBytes(folder.filePath("c" + name + ".cry"),
+                           W("ЗАВРО КОРВАЛ IP/GPRS 8\r\n") + W("Склад ") + n + "    00ab00cd00ef" + std::string(90, 'x'));
+        }
+        T_Command_DEVICE probe;
+        FileList reference;
+        reference.Build(folder.path().toStdString() + "/", probe);
+        while (reference.TestTick(probe, 2, std::chrono::microseconds(0)) == 2) {
+        }
+        const auto shown = [](const FileListRow& row) {
+            return QStringList{QString::number(row.icon), QString::fromStdString(Cp1251ToUtf8(row.alias)),
+                               QString::fromStdString(row.ident), QString::fromStdString(row.fileName)};
+        };
+        const auto item = [](QTreeWidget* list, int i) {
+            QTreeWidgetItem* it = list->topLevelItem(i);
+            return QStringList{it->data(0, Qt::UserRole).toString(), it->text(1), it->text(2), it->text(3)};
+        };
+        std::map<QString, QStringList> byName;
+        for (const FileListRow& row : reference.Rows()) byName[QString::fromStdString(row.fileName)] = shown(row);
+
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        QTreeWidget* list = f.ListFileConfig;
+        // Left at once, and opened again.
+        OpenListOf(f, folder);
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!f.TimerTestListConfig->isActive());
+        OpenListOf(f, folder);
+        QTRY_VERIFY(!f.TimerTestListConfig->isActive());
+        QCOMPARE(list->topLevelItemCount(), static_cast<int>(reference.Rows().size()));
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QCOMPARE(item(list, i), shown(reference.Rows()[static_cast<std::size_t>(i)]));
+            QCOMPARE(list->topLevelItem(i)->data(0, Qt::UserRole + 1).toInt(), kListTested);
+        }
+
+        // Sorted by alias while rows are being tested: each row is its file's.
+        Push(f.B_CancelOpenList);
+        OpenListOf(f, folder);
+        QHeaderView* header = list->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+        QTRY_VERIFY(!f.TimerTestListConfig->isActive());
+        for (int i = 0; i < list->topLevelItemCount(); ++i) QCOMPARE(item(list, i), byName[list->topLevelItem(i)->text(3)]);
+        // Then by file name, as the reference sorts.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+        reference.Sort(3, 1, FileNameSortKey);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            QCOMPARE(item(list, i), shown(reference.Rows()[static_cast<std::size_t>(i)]));
+
+        // Closed with the workers running.
+        Push(f.B_CancelOpenList);
+        OpenListOf(f, folder);
+        QVERIFY(f.TimerTestListConfig->isActive());
+        program.reset();
     }
 
     void openFromList_data() {

@@ -1,0 +1,109 @@
+// List mode in the main window (offscreen) on a work folder of 10,000 and of
+// 100,000 configurations: "Открыть" is pressed, and the time runs until the
+// last row is tested (the background timer stops). Counters:
+// longest_event_ms, the longest the window's thread spent on one event (the
+// press itself included), so the longest the window did not answer;
+// peak_rss_mb, the process's high-water mark (run one size at a time with
+// --benchmark_filter to read it for that size).
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "../list_folder.h"
+#include "services/work_settings.h"
+#include "ui/document_ops.h"
+#include "ui/mainwindow.h"
+
+using namespace zavro;
+using namespace zavro::ui;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+// Times every event the thread's loop hands out (not the nested ones).
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0) return QApplication::notify(receiver, event);
+        ++depth_;
+        const auto start = Clock::now();
+        const bool result = QApplication::notify(receiver, event);
+        longest_ = std::max(longest_, Ms(Clock::now() - start).count());
+        --depth_;
+        return result;
+    }
+    void Reset() { longest_ = 0; }
+    double Longest() const { return longest_; }
+
+private:
+    int depth_ = 0;
+    double longest_ = 0;
+};
+
+double PeakRssMb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ListModeWindow(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const std::string folder = bench::Folder(files).string();
+    auto* app = static_cast<TimedApplication*>(QApplication::instance());
+    std::unique_ptr<TProgram> program = StartProgram({});
+    TFormMain& form = *program->FormMain;
+    form.show();
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    ParamWork.ListModeOpenSave = true;
+    ParamWork.ListPathSave = folder + "/";
+    double longest = 0;
+    for (auto _ : state) {
+        app->Reset();
+        QEventLoop loop;
+        QTimer::singleShot(0, &form, [&form] { form.B_OpenClick(); });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (form.ListFileConfig->isVisible() && !form.TimerTestListConfig->isActive()) loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+        longest = std::max(longest, app->Longest());
+        state.PauseTiming();
+        // Back to the normal view for the next round.
+        form.ButtonVisible(true);
+        form.ListFileConfig->hide();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = form.ListFileConfig->topLevelItemCount();
+    state.counters["longest_event_ms"] = longest;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    program.reset();
+}
+BENCHMARK(BM_ListModeWindow)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ZAVRO6IP_SETTINGS"))
+        qputenv("ZAVRO6IP_SETTINGS", QByteArray("/tmp/zavro_bench_list_settings.ini"));
+    TimedApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
