@@ -177,26 +177,31 @@ bool ServerUp(quint16 port) {
     return false;
 }
 
+// A free port of the loopback for an owserver of its own.
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Starts owserver with a simulated adapter (fake: its --fake= devices) on
+// the address and waits until it takes connections.
+bool StartOwserver(QProcess& server, const QString& address, quint16 port, const char* fake) {
+    server.start(QStringLiteral("owserver"), {QString::fromLatin1(fake), QStringLiteral("-p"), address,
+                                              QStringLiteral("--foreground")});
+    return server.waitForStarted() && ServerUp(port);
+}
+
 void BM_RecoveryOwserver(benchmark::State& state) {
     if (QStandardPaths::findExecutable(QStringLiteral("owserver")).isEmpty() || !LoadOwfsApi()) {
         state.SkipWithError("owserver or libowcapi is not installed");
         return;
     }
     for (auto _ : state) {
-        quint16 port = 0;
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-        }
+        const quint16 port = FreePort();
         const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
-        const auto arguments = [&](const char* fake) {
-            return QStringList{QString::fromLatin1(fake), QStringLiteral("-p"), address,
-                               QStringLiteral("--foreground")};
-        };
         QProcess server;
-        server.start(QStringLiteral("owserver"), arguments("--fake=01"));
-        if (!server.waitForStarted() || !ServerUp(port)) {
+        if (!StartOwserver(server, address, port, "--fake=01")) {
             state.SkipWithError("owserver did not start");
             return;
         }
@@ -216,8 +221,7 @@ void BM_RecoveryOwserver(benchmark::State& state) {
         server.waitForFinished();
         const std::uint64_t failedBefore = reader.FailedPollCount();
         RunEventLoop(static_cast<int>(state.range(0)));
-        server.start(QStringLiteral("owserver"), arguments("--fake=01,01"));
-        if (!server.waitForStarted() || !ServerUp(port)) {
+        if (!StartOwserver(server, address, port, "--fake=01,01")) {
             state.SkipWithError("owserver did not start again");
             return;
         }
@@ -241,12 +245,7 @@ void BM_RecoveryOwserverLateStart(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        quint16 port = 0;
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-        }
+        const quint16 port = FreePort();
         const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
         TKeyReader reader;
         reader.Open(OwfsInitText(address.toStdString(), ""));
@@ -258,9 +257,7 @@ void BM_RecoveryOwserverLateStart(benchmark::State& state) {
         reader.StartPolling(&editor);
         RunEventLoop(static_cast<int>(state.range(0)));
         QProcess server;
-        server.start(QStringLiteral("owserver"), {QStringLiteral("--fake=01"), QStringLiteral("-p"), address,
-                                                  QStringLiteral("--foreground")});
-        if (!server.waitForStarted() || !ServerUp(port)) {
+        if (!StartOwserver(server, address, port, "--fake=01")) {
             state.SkipWithError("owserver did not start");
             return;
         }
