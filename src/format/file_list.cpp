@@ -241,16 +241,24 @@ FileList::FileList() = default;
 
 FileList::~FileList() { StopTesting(); }
 
+FileListNames FileList::Scan(const std::string& folder) {
+    FileListNames names;
+    ScanConfigFiles(folder, &names.text, &names.crypto);
+    return names;
+}
+
 void FileList::Build(const std::string& folder, T_Command_DEVICE& probe) {
+    Build(folder, Scan(folder), probe);
+}
+
+void FileList::Build(const std::string& folder, FileListNames names, T_Command_DEVICE& probe) {
     StopTesting();
     folder_ = folder;
     rows_.clear();
-    std::vector<std::string> names[2];
-    ScanConfigFiles(folder, &names[0], &names[1]);
-    rows_.reserve(names[0].size() + names[1].size());
+    rows_.reserve(names.text.size() + names.crypto.size());
     for (const bool encrypted : {false, true}) {
         int count = 0;
-        for (std::string& name : names[encrypted ? 1 : 0]) {
+        for (std::string& name : encrypted ? names.crypto : names.text) {
             FileListRow& row = rows_.emplace_back();
             row.icon = encrypted ? kListIconCrypto : kListIconText;
             row.fileName = std::move(name);
@@ -277,6 +285,9 @@ void FileList::StartTesting(int workers) {
     StopTesting();
     auto job = std::make_unique<Job>();
     job->folder = folder_;
+    const auto untested = [](const FileListRow& row) { return row.mark == kListUntested; };
+    job->tasks.reserve(
+        static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), untested)));
     for (std::size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].mark == kListUntested) job->tasks.push_back({rows_[i].icon, rows_[i].fileName, i});
     if (job->tasks.empty()) return;

@@ -27,6 +27,13 @@ inline constexpr int kListTestedAtOnce = 9;
 inline constexpr const char* kListAliasPlaceholder = "??????????";
 inline constexpr const char* kListIdentPlaceholder = "?\?\?\?-?\?\?\?-?\?\?\?"; // ????-????-????
 
+// The configurations found in a folder: the names of its *.ini and of its
+// *.cry files, each sorted in byte order.
+struct FileListNames {
+    std::vector<std::string> text;
+    std::vector<std::string> crypto;
+};
+
 struct FileListRow {
     int icon = kListIconText;
     std::string alias; // Windows-1251
@@ -76,6 +83,11 @@ public:
     // Empties the list and adds every *.ini file, then every *.cry file of
     // the folder; the first 9 of each kind are tested at once.
     void Build(const std::string& folder, T_Command_DEVICE& probe);
+    // The same in two steps: Scan looks through the folder (a missing or
+    // unreadable one gives no names) and touches no list, so that it may run
+    // on any thread; Build then makes the rows of what it found.
+    static FileListNames Scan(const std::string& folder);
+    void Build(const std::string& folder, FileListNames names, T_Command_DEVICE& probe);
 
     // One background tick on the caller's thread: tests untested rows from
     // the top, at least minimum of them, and goes on while the tick has
