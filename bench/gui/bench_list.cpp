@@ -1,8 +1,11 @@
 // List mode in the main window (offscreen) on a work folder of 10,000 and of
 // 100,000 configurations: "Открыть" is pressed, and the time runs until the
 // last row is tested (the background timer stops). Counters:
-// longest_event_ms, the longest the window's thread spent on one event (the
-// press itself included), so the longest the window did not answer;
+// longest_event_ms, the longest the window's thread went without a turn of
+// an event loop (the press itself included), so the longest the window did
+// not answer: a timer of 2 ms on that thread measures the gaps between its
+// turns, in nested loops as well; longest_dispatch_ms, the longest a single
+// event of the thread's own loop lasted, nested loops run inside it included;
 // peak_rss_mb, the process's high-water mark (run one size at a time with
 // --benchmark_filter to read it for that size).
 #include <sys/resource.h>
@@ -70,8 +73,20 @@ void BM_ListModeWindow(benchmark::State& state) {
     ParamWork.ListModeOpenSave = true;
     ParamWork.ListPathSave = folder + "/";
     double longest = 0;
+    double longestDispatch = 0;
     for (auto _ : state) {
         app->Reset();
+        // The gaps between turns of whichever loop runs.
+        double longestGap = 0;
+        Clock::time_point lastTurn = Clock::now();
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longestGap = std::max(longestGap, Ms(now - lastTurn).count());
+            lastTurn = now;
+        });
+        probe.start(2);
         QEventLoop loop;
         QTimer::singleShot(0, &form, [&form] { form.B_OpenClick(); });
         QTimer poll;
@@ -80,7 +95,9 @@ void BM_ListModeWindow(benchmark::State& state) {
         });
         poll.start(10);
         loop.exec();
-        longest = std::max(longest, app->Longest());
+        probe.stop();
+        longest = std::max(longest, longestGap);
+        longestDispatch = std::max(longestDispatch, app->Longest());
         state.PauseTiming();
         // Back to the normal view for the next round.
         form.ButtonVisible(true);
@@ -89,6 +106,7 @@ void BM_ListModeWindow(benchmark::State& state) {
     }
     state.counters["rows"] = form.ListFileConfig->topLevelItemCount();
     state.counters["longest_event_ms"] = longest;
+    state.counters["longest_dispatch_ms"] = longestDispatch;
     state.counters["peak_rss_mb"] = PeakRssMb();
     program.reset();
 }

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,6 +54,11 @@ QString Q(std::string_view utf8) {
 }
 
 constexpr int kColumns = 4;
+// Entering list mode: a scan of the folder that lasts longer than this lets
+// the event loop turn while it runs; the view gets its new items this many
+// at a time, the event loop turning in between.
+constexpr auto kListScanQuiet = std::chrono::milliseconds(20);
+constexpr int kListFillBlock = 20000;
 constexpr int kImageNotSorted = 2;
 constexpr int kImageAscending = 3;
 constexpr int kImageDescending = 4;
@@ -536,7 +546,7 @@ private:
 
 } // namespace
 
-void TDocuments::FillList() {
+void TDocuments::FillList(bool turns) {
     QTreeWidget* view = form_.ListFileConfig;
     const std::size_t count = list_.Rows().size();
     view->setUpdatesEnabled(false);
@@ -545,11 +555,51 @@ void TDocuments::FillList() {
     // The items kept show the rows now at their positions.
     const int kept = view->topLevelItemCount();
     ShowRowsChanged(0, kept - 1);
-    QList<QTreeWidgetItem*> fresh;
-    fresh.reserve(static_cast<qsizetype>(count) - kept);
-    for (std::size_t i = static_cast<std::size_t>(kept); i < count; ++i) fresh << new ListRowItem(listSource_, i);
-    view->addTopLevelItems(fresh);
+    // Only a view of more than one block of new items lets the loop turn,
+    // after each block, the last one too (what follows takes its time again).
+    const std::size_t block = kListFillBlock;
+    turns = turns && count - static_cast<std::size_t>(kept) > block;
+    for (std::size_t first = static_cast<std::size_t>(kept); first < count;) {
+        const std::size_t last = turns ? std::min(count, first + block) : count;
+        QList<QTreeWidgetItem*> fresh;
+        fresh.reserve(static_cast<qsizetype>(last - first));
+        for (std::size_t i = first; i < last; ++i) fresh << new ListRowItem(listSource_, i);
+        view->addTopLevelItems(fresh);
+        first = last;
+        if (turns) TurnEventLoop();
+    }
     view->setUpdatesEnabled(true);
+}
+
+FileListNames TDocuments::ScanListFolder(const std::string& folder) {
+    FileListNames names;
+    std::exception_ptr failure;
+    std::promise<void> finished;
+    const std::future<void> ready = finished.get_future();
+    QEventLoop loop;
+    // The scan has only its own data; it is waited for before anything here
+    // goes away, however the loop ends (an application quitting ends it early).
+    std::jthread scan([&] {
+        try {
+            names = FileList::Scan(folder);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished.set_value();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (ready.wait_for(kListScanQuiet) != std::future_status::ready) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        QApplication::restoreOverrideCursor();
+    }
+    scan.join();
+    if (failure) std::rethrow_exception(failure);
+    return names;
+}
+
+void TDocuments::TurnEventLoop() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TDocuments::ShowRowsChanged(int first, int last) {
@@ -575,18 +625,41 @@ void TDocuments::OpenFileList() {
     view->clearSelection();
     view->clear();
     for (int c = 0; c < kColumns; ++c) SetHeaderImage(c, kImageNotSorted);
+    // Nothing else looks at the list while the event loop may turn: the
+    // timer that shows the rows tested starts again with list mode.
+    form_.TimerTestListConfig->stop();
+    list_.StopTesting();
     // The folder and the names stay the file system's bytes from listing to
     // opening, so that a name that is not valid UTF-8 still opens.
-    list_.Build(NativePath(QString::fromStdString(ParamWork.ListPathSave)), *Program().ProbeDevice);
-    FillList();
+    const std::string folder = NativePath(QString::fromStdString(ParamWork.ListPathSave));
+    list_.Build(folder, ScanListFolder(folder), *Program().ProbeDevice);
+    FillList(true);
     // The other rows are tested by workers from now on (not before the view
     // is filled, which they would slow down); the timer shows them.
     list_.StartTesting();
+    // Handing a large list to the workers takes its time as well.
+    if (list_.Rows().size() > static_cast<std::size_t>(kListFillBlock)) TurnEventLoop();
     UpdatePositionLabel();
     SetLabelColor(Red());
 }
 
 void TDocuments::EnterListMode() {
+    if (enteringList_) return;
+    // While the event loop turns, the window is not closed (it would be
+    // closed with the list half made); a request to is carried out after.
+    enteringList_ = true;
+    closeDeferred_ = false;
+    form_.installEventFilter(this);
+    struct Entered {
+        TDocuments& d;
+        ~Entered() {
+            d.form_.removeEventFilter(&d);
+            d.enteringList_ = false;
+            if (d.closeDeferred_)
+                QMetaObject::invokeMethod(
+                    &d.form_, [&form = d.form_] { form.close(); }, Qt::QueuedConnection);
+        }
+    } entered{*this};
     OpenFileList();
     // The caption names the folder listed until list mode is left.
     listCaptionShown_ = true;
@@ -698,6 +771,11 @@ void TDocuments::B_OpenDirectlyClick() {
 }
 
 bool TDocuments::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_ && event->type() == QEvent::Close && enteringList_) {
+        closeDeferred_ = true;
+        event->ignore();
+        return true;
+    }
     // Leaving list mode in any way gives the caption back.
     if (watched == form_.ListFileConfig && event->type() == QEvent::Hide && listCaptionShown_) {
         listCaptionShown_ = false;

@@ -198,8 +198,19 @@ private:
     void ShowLabel(int document);
     void RepaintPages();
     // The view gets one item per row of the list; each shows its row as it is
-    // when drawn.
-    void FillList();
+    // when drawn. With turns, a view of many new items gets them a block at a
+    // time, the event loop turning in between (see TurnEventLoop).
+    void FillList(bool turns = false);
+    // Looks through the work folder for the list on a thread of its own; a
+    // large folder lets the window's event loop turn meanwhile.
+    FileListNames ScanListFolder(const std::string& folder);
+    // One turn of the window's event loop while list mode is entered: the
+    // window is painted and timers run, but user input waits, and a request
+    // to close the window is put off until list mode has been entered.
+    void TurnEventLoop();
+    // Set while list mode is entered (the event loop may turn).
+    bool enteringList_ = false;
+    bool closeDeferred_ = false;
     // The rows from first to last have changed: the view draws them anew.
     void ShowRowsChanged(int first, int last);
     void SetHeaderImage(int column, int image);

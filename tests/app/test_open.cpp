@@ -9,12 +9,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 
 #include "document_fixture.h"
@@ -695,6 +697,34 @@ private slots:
         QCOMPARE(f.windowTitle(), kPrefix + folder.path() + QStringLiteral("/"));
         QTest::mouseClick(f.B_CancelOpenList, Qt::LeftButton);
         QCOMPARE(f.windowTitle(), kPrefix);
+    }
+    // A folder so large that the window's event loop turns while list mode
+    // is entered (more rows than the view gets at once): a request to close
+    // the window meanwhile waits until the list is complete, then closes it.
+    void closeWhileListIsMade() {
+        QTemporaryDir folder;
+        constexpr int kFiles = 20001;
+        for (int i = 0; i < kFiles; ++i)
+            std::ofstream(folder.filePath(QStringLiteral("f%1.ini").arg(i)).toStdString());
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        bool visibleWhenClosed = false;
+        int rowsWhenClosed = -1;
+        QTimer::singleShot(0, &f, [&] {
+            f.close();
+            visibleWhenClosed = f.isVisible();
+            rowsWhenClosed = f.ListFileConfig->topLevelItemCount();
+        });
+        OpenListOf(f, folder);
+        QVERIFY(f.isVisible());
+        QVERIFY(f.ListFileConfig->isVisible());
+        QCOMPARE(f.ListFileConfig->topLevelItemCount(), kFiles);
+        QCOMPARE(f.LabelPozList->text(), QStringLiteral("1 из 20001"));
+        // The close asked for during the entry is carried out after it.
+        QTRY_VERIFY(!f.isVisible());
+        QVERIFY(visibleWhenClosed);
+        QVERIFY(rowsWhenClosed >= 0 && rowsWhenClosed < kFiles);
     }
 };
 
