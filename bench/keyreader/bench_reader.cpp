@@ -126,6 +126,21 @@ bool WaitTyped(const int& typed, int count, int ms) {
     return typed >= count;
 }
 
+// From the adapter's return until the second key is typed: the iteration's
+// time and the counters of a recovery.
+void RecordRecovery(benchmark::State& state, const TKeyReader& reader, const int& typed,
+                    std::uint64_t failedBefore, int ms) {
+    QElapsedTimer back;
+    back.start();
+    WaitTyped(typed, 2, ms);
+    const double recovery = static_cast<double>(back.elapsed());
+    RunEventLoop(200);
+    state.SetIterationTime(recovery / 1000.0);
+    state.counters["recovery_ms"] = recovery;
+    state.counters["failed_polls"] = static_cast<double>(reader.FailedPollCount() - failedBefore);
+    state.counters["typed"] = typed;
+}
+
 void BM_RecoveryBusDouble(benchmark::State& state) {
     for (auto _ : state) {
         auto bus = std::make_shared<DoubleState>();
@@ -153,15 +168,7 @@ void BM_RecoveryBusDouble(benchmark::State& state) {
             bus->adapter = true;
             bus->present = {KeyRom(1), KeyRom(2)};
         }
-        QElapsedTimer back;
-        back.start();
-        WaitTyped(typed, 2, 5000);
-        const double recovery = static_cast<double>(back.elapsed());
-        RunEventLoop(200);
-        state.SetIterationTime(recovery / 1000.0);
-        state.counters["recovery_ms"] = recovery;
-        state.counters["failed_polls"] = static_cast<double>(reader.FailedPollCount() - failedBefore);
-        state.counters["typed"] = typed;
+        RecordRecovery(state, reader, typed, failedBefore, 5000);
         reader.StopPolling();
     }
 }
@@ -225,15 +232,7 @@ void BM_RecoveryOwserver(benchmark::State& state) {
             state.SkipWithError("owserver did not start again");
             return;
         }
-        QElapsedTimer back;
-        back.start();
-        WaitTyped(typed, 2, 10000);
-        const double recovery = static_cast<double>(back.elapsed());
-        RunEventLoop(200);
-        state.SetIterationTime(recovery / 1000.0);
-        state.counters["recovery_ms"] = recovery;
-        state.counters["failed_polls"] = static_cast<double>(reader.FailedPollCount() - failedBefore);
-        state.counters["typed"] = typed;
+        RecordRecovery(state, reader, typed, failedBefore, 10000);
         reader.StopPolling();
         server.kill();
         server.waitForFinished();

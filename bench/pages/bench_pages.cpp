@@ -113,14 +113,20 @@ void BM_PageRedrawUnLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PageRedrawUnLoad)->DenseRange(0, kEditorPageCount - 1)->Unit(benchmark::kMicrosecond);
 
-// One change of the password edit, as the user leaving it reports it, recorded.
-void BM_RecordChange(benchmark::State& state) {
+// The window with a full configuration shown and its changes tracked.
+TChangeTracker& StartedChanges() {
     Program& p = Window();
     FillFull(*p.form->WorkDevice());
     p.form->Redraw_All();
     TChangeTracker& changes = *p.form->Changes();
     changes.Start();
-    auto* edit = p.form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
+    return changes;
+}
+
+// One change of the password edit, as the user leaving it reports it, recorded.
+void BM_RecordChange(benchmark::State& state) {
+    TChangeTracker& changes = StartedChanges();
+    auto* edit = Window().form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,12 +141,8 @@ BENCHMARK(BM_RecordChange)->Unit(benchmark::kMillisecond)->Repetitions(7)->Repor
 
 // One undo: the configuration put back and every page redrawn.
 void BM_Undo(benchmark::State& state) {
-    Program& p = Window();
-    FillFull(*p.form->WorkDevice());
-    p.form->Redraw_All();
-    TChangeTracker& changes = *p.form->Changes();
-    changes.Start();
-    auto* edit = p.form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
+    TChangeTracker& changes = StartedChanges();
+    auto* edit = Window().form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
     edit->setText(QStringLiteral("54321"));
     changes.Report(edit);
     changes.Flush();

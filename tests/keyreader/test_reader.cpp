@@ -130,6 +130,24 @@ struct HeldEditor {
     }
 };
 
+// From the adapter's return: the second key is typed within 2 s, the key
+// held through the drop-out is not typed again, and the window's event loop
+// was never held up. Qt Test's checks return from here only: the caller
+// goes on to its own checks and clean-up.
+void RecoveredOnce(HeldEditor& e, const LoopGauge& loop) {
+    QElapsedTimer back;
+    back.start();
+    QTRY_COMPARE_WITH_TIMEOUT(e.typed, 2, 5000);
+    const qint64 recovery = back.elapsed();
+    qInfo("recovery %lld ms, event loop held up at most %lld ms", recovery, loop.Longest());
+    QVERIFY2(recovery < 2000, qPrintable(QStringLiteral("recovered after %1 ms").arg(recovery)));
+    QCOMPARE(e.editor.text(), kTypedB);
+    // The held key is not typed again.
+    QTest::qWait(200);
+    QCOMPARE(e.typed, 2);
+    QVERIFY2(loop.Longest() < kLongestHold, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
+}
+
 // A free TCP port on the loopback interface.
 quint16 FreePort() {
     QTcpServer probe;
@@ -324,20 +342,10 @@ private slots:
         const std::uint64_t failed = reader.FailedPollCount() - failedBefore;
         QVERIFY2(failed >= 2 && failed <= 6, qPrintable(QStringLiteral("%1 failed polls").arg(failed)));
 
-        QElapsedTimer back;
         state->Set({RomA(), RomB()});
         state->SetAdapter(true);
-        back.start();
-        QTRY_COMPARE_WITH_TIMEOUT(e.typed, 2, 5000);
-        const qint64 recovery = back.elapsed();
-        qInfo("recovery %lld ms, event loop held up at most %lld ms", recovery, loop.Longest());
-        QVERIFY2(recovery < 2000, qPrintable(QStringLiteral("recovered after %1 ms").arg(recovery)));
-        QCOMPARE(e.editor.text(), kTypedB);
-        // The held key is not typed again.
-        QTest::qWait(200);
-        QCOMPARE(e.typed, 2);
+        RecoveredOnce(e, loop);
         QCOMPARE(state->forbiddenCalls, 0);
-        QVERIFY2(loop.Longest() < kLongestHold, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
         reader.StopPolling();
     }
 
@@ -504,16 +512,7 @@ private slots:
         server.start(QStringLiteral("owserver"), arguments("--fake=01,01"));
         QVERIFY(server.waitForStarted());
         QVERIFY(WaitForServer(port));
-        QElapsedTimer back;
-        back.start();
-        QTRY_COMPARE_WITH_TIMEOUT(e.typed, 2, 5000);
-        const qint64 recovery = back.elapsed();
-        qInfo("recovery %lld ms, event loop held up at most %lld ms", recovery, loop.Longest());
-        QVERIFY2(recovery < 2000, qPrintable(QStringLiteral("recovered after %1 ms").arg(recovery)));
-        QCOMPARE(e.editor.text(), kTypedB);
-        QTest::qWait(200);
-        QCOMPARE(e.typed, 2);
-        QVERIFY2(loop.Longest() < kLongestHold, qPrintable(QStringLiteral("held up %1 ms").arg(loop.Longest())));
+        RecoveredOnce(e, loop);
         reader.StopPolling();
         server.kill();
         server.waitForFinished();
