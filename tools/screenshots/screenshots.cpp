@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVector>
 
@@ -246,6 +247,16 @@ int main(int argc, char* argv[]) {
         SaveWindow(&form, QStringLiteral("page-%1.png").arg(QLatin1String(pages[p])));
     }
 
+    // The code editor of a key open, waiting for an iButton on the reader.
+    if (auto* keys = form.findChild<QTableWidget*>(QStringLiteral("SG_Keys"))) {
+        form.GotoItem(form.Tab(PageId::Keys), keys);
+        keys->setFocus();
+        keys->setCurrentCell(8, 3);
+        QTest::keyClick(keys, Qt::Key_Return);
+        SaveWindow(&form, QStringLiteral("keys-reader.png"));
+        if (QWidget* editor = QApplication::focusWidget()) QTest::keyClick(editor, Qt::Key_Escape);
+    }
+
     // A change typed on the first page: the caption ends in "*".
     form.GotoItem(form.Tab(PageId::Common), nullptr);
     if (auto* phone = form.findChild<QLineEdit*>(QStringLiteral("E_Common_PhoneNumber2"))) {
@@ -262,6 +273,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Недопустимая величина времени работы сирены"),
         QStringLiteral("Время работы сирены должно находится в диапазоне 0..999сек."), true);
     SaveDialog(program.FormErrorMessage.get(), QStringLiteral("dialog-error.png"));
+    program.FormDialogSetKeyConfig->ShowErrorKey(false);  // asked the first time
     SaveDialog(program.FormDialogSetKeyConfig.get(), QStringLiteral("dialog-key.png"));
     // The settings as the guide sets them: list mode on a work folder.
     ParamWork.ListModeOpenSave = true;
