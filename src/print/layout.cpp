@@ -86,6 +86,7 @@ PaintSize FormLayout::PaintTable(int x, int y, const RTable& table, bool draw) {
     for (int r = 3; r <= rows; r += 2)
         canvas_.FillRect(g.DevX(x), g.DevY(y + (r - 1) * lh), g.DevX(x + width), g.DevY(y + r * lh),
                          kSilver);
+    const bool titled = table.Rows[0].Cells.size() == 1;
     for (int r = 1; r <= rows; ++r) {
         const int bottom = y + r * lh;
         int before = 0;
@@ -93,11 +94,12 @@ PaintSize FormLayout::PaintTable(int x, int y, const RTable& table, bool draw) {
             if (!c.Text.empty()) {
                 const int left = static_cast<int>(RoundHalfEven(4LL * (x + before * cw) + cw, 4));
                 // The cell's room: from the text's start to a quarter of a
-                // character before the cell's right border.
+                // character before the cell's right border. A title stands
+                // above the frame, in no cell.
                 const int right =
                     static_cast<int>(RoundHalfEven(4LL * (x + (before + c.Width) * cw) - cw, 4));
                 const int room = g.DevX(right) - g.DevX(left);
-                if (canvas_.TextWidth(c.Text, c.Style) > room)
+                if (!(titled && r == 1) && canvas_.TextWidth(c.Text, c.Style) > room)
                     canvas_.CondensedText(g.DevX(left), g.DevY(bottom), c.Text, c.Style, room);
                 else
                     canvas_.Text(g.DevX(left), g.DevY(bottom), c.Text, c.Style);
@@ -108,7 +110,6 @@ PaintSize FormLayout::PaintTable(int x, int y, const RTable& table, bool draw) {
     for (int r = 1; r < rows; ++r)
         canvas_.Line(g.DevX(x), g.DevY(y + r * lh), g.DevX(x + width - 2), g.DevY(y + r * lh),
                      kPenWidth);
-    const bool titled = table.Rows[0].Cells.size() == 1;
     const int frameTop = titled ? y + lh : y;
     const int frameHeight = (titled ? rows - 1 : rows) * lh;
     if (columns != nullptr) {

@@ -148,12 +148,15 @@ TEST(PrintTable, TableWithoutTitleIsFramedWhole) {
 TEST(PrintTable, TextWiderThanItsCellIsCondensedIntoIt) {
     Sheet s;
     RTable t;
-    AddCell(t, 4, "abc", true, kPlain);        // fits
-    AddCell(t, 4, "abcdefgh", false, kBold);   // twice too wide
+    AddCell(t, 2, "A title above the frame", true, kBold); // in no cell: as it is
+    AddCell(t, 4, "abc", true, kPlain);                    // fits
+    AddCell(t, 4, "abcdefgh", false, kBold);               // twice too wide
     AddCell(t, 2, "", false, kPlain);
     s.layout.PaintTable(0, 0, t, true);
-    const auto texts = s.Ops(DrawOp::kText);
-    ASSERT_EQ(texts.size(), 2u);
+    auto texts = s.Ops(DrawOp::kText);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].condensed, 0);
+    texts.erase(texts.begin());
     EXPECT_EQ(texts[0].condensed, 0);
     // The same letters at the cell's start, narrowed to end a quarter of a
     // character before its right border: 4 × 23 - 6 - 6.

@@ -73,6 +73,11 @@ class PrintPdf : public ::testing::Test {
         device_.Set_DeviceName(Cp("Склад №3"));
         device_.Set_Ident("12AB");
         device_.Set_ShleifName(1, Cp("Вход"));
+        // Texts wider than their cells, drawn condensed.
+        device_.Set_RuleSMS(1); // "только постановка/снятие"
+        device_.Set_BalancePhone(1, "*100#");
+        device_.Set_BalanceDelay(1, 24);
+        device_.Set_BalanceValue(1, 1000);
         // 250 different keys: the keys table runs over several pages.
         for (int k = 1; k <= 250; ++k) {
             device_.Set_KeyName(k, Cp("Ключ") + std::to_string(k));
@@ -141,6 +146,7 @@ TEST_F(PrintPdf, PdfTextIsTheFormInCyrillic) {
     EXPECT_NE(text.find("Параметры Ethernet-подключения к локальной сети:[МАС:0000-0000-0000]"),
               std::string::npos);
     EXPECT_NE(text.find("Ключ250"), std::string::npos);
+    EXPECT_NE(text.find("только постановка/снятие"), std::string::npos);
     EXPECT_NE(text.find("Дата печати:12.12.2026"), std::string::npos);
     // Line by line the same characters as the form's own plain text.
     EXPECT_EQ(SqueezedLines(text), SqueezedLines(pdf.plainText));
