@@ -114,7 +114,9 @@ SpoolResult CupsSpooler::Submit(const PrintJobRequest& job) {
         name.erase(slash);
     }
     Dest d;
-    d.dest = cupsGetNamedDest(c.http, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+    // No name: the server's default printer.
+    d.dest = cupsGetNamedDest(c.http, name.empty() ? nullptr : name.c_str(),
+                              instance.empty() ? nullptr : instance.c_str());
     if (d.dest == nullptr) {
         const ipp_status_t status = cupsLastError();
         result.failure = status == IPP_STATUS_ERROR_NOT_FOUND || status <= IPP_STATUS_OK_CONFLICTING
@@ -123,6 +125,7 @@ SpoolResult CupsSpooler::Submit(const PrintJobRequest& job) {
         result.said = LastSaid();
         return result;
     }
+    if (d.dest->name != nullptr) result.printer = d.dest->name;
     // A stopped printer would keep the job unprinted with nobody told.
     const char* state = cupsGetOption("printer-state", d.dest->num_options, d.dest->options);
     if (state != nullptr && std::atoi(state) == IPP_PSTATE_STOPPED) {

@@ -1,6 +1,7 @@
 #include "print/print_command.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -165,7 +166,10 @@ bool TPrintCommand::SendToPrinter(QPrinter& printer, const T_Command_DEVICE& wor
     job.document.assign(pdf.bytes.constData(), static_cast<std::size_t>(pdf.bytes.size()));
     job.copies = printer.copyCount();
     job.collate = printer.collateCopies();
+    // A server far away may take a while to answer.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const SpoolResult result = spooler_->Submit(job);
+    QApplication::restoreOverrideCursor();
     if (!result.Sent()) {
         const SpoolFailureText text = DescribeSpoolFailure(result);
         ShowError(QString::fromStdString(text.message), QString::fromStdString(text.recommendation));

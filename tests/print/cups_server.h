@@ -24,6 +24,12 @@ class CupsServer {
     CupsServer() : dir_(QStringLiteral("/tmp/zavro-cups-XXXXXX")) {}
     ~CupsServer() { Stop(); }
 
+    // Lines added to cupsd.conf at the next start.
+    void SetExtraConfiguration(const QString& lines) {
+        extra_ = lines;
+        configured_ = false;
+    }
+
     QString Socket() const { return dir_.filePath(QStringLiteral("cups.sock")); }
     QString Log() const { return dir_.filePath(QStringLiteral("log/error_log")); }
 
@@ -135,10 +141,11 @@ class CupsServer {
         // Only the socket; the job files stay in the spool to be read.
         const QString conf = QStringLiteral("LogLevel info\nListen %1/cups.sock\nBrowsing Off\n"
                                             "WebInterface No\nDefaultAuthType None\n"
-                                            "PreserveJobFiles Yes\n"
+                                            "PreserveJobFiles Yes\nDirtyCleanInterval 0\n"
                                             "<Policy default>\n<Limit All>\nOrder deny,allow\n"
                                             "</Limit>\n</Policy>\n")
-                                 .arg(d);
+                                 .arg(d) +
+                             extra_;
         for (const auto& [name, text] : {std::pair{"cups-files.conf", files}, std::pair{"cupsd.conf", conf}}) {
             QFile f(Conf(name));
             if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
@@ -151,6 +158,7 @@ class CupsServer {
     QTemporaryDir dir_;
     QProcess process_;
     bool configured_ = false;
+    QString extra_;
 };
 
 } // namespace print_test

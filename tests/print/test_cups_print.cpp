@@ -174,6 +174,29 @@ class TestCupsPrint : public QObject {
         QCOMPARE(server_.JobCount(), jobsBefore);
     }
 
+    // A server that stops reading the document part-way (here: its limit
+    // on a request's size) leaves no job to print later.
+    void documentCutShortIsReportedAndItsJobCancelled() {
+        server_.Stop();
+        server_.SetExtraConfiguration(QStringLiteral("MaxRequestSize 4k\n"));
+        QString why;
+        QVERIFY2(server_.Start(&why), qPrintable(why));
+        auto program = Start();
+        QVERIFY(program != nullptr);
+        const QString statusBefore = Status(*program);
+        ErrorSeen error;
+        PrintExpectingError(*program, &error);
+        const QString pending = server_.Tool("lpstat", {QStringLiteral("-o"), QString::fromLatin1(kQueue)});
+        server_.Stop();
+        server_.SetExtraConfiguration(QString());
+        QVERIFY2(server_.Start(&why), qPrintable(why));
+        QVERIFY2(error.message.startsWith(
+                     kFailed + QStringLiteral("\nФорма передана на сервер печати не полностью")),
+                 qPrintable(error.message));
+        QCOMPARE(Status(*program), statusBefore);
+        QCOMPARE(pending, QString());
+    }
+
     void stoppedServerIsReported() {
         auto program = Start();
         QVERIFY(program != nullptr);
