@@ -174,6 +174,22 @@ class TestCupsPrint : public QObject {
         QCOMPARE(server_.JobCount(), jobsBefore);
     }
 
+    void printerRemovedMeanwhileIsReported() {
+        auto program = Start();
+        QVERIFY(program != nullptr);
+        const QString statusBefore = Status(*program);
+        ErrorSeen error;
+        // Taken off the server while the print dialog is open.
+        PrintExpectingError(*program, &error, [this] {
+            server_.Tool("lpadmin", {QStringLiteral("-x"), QString::fromLatin1(kQueue)});
+        });
+        QCOMPARE(server_.AddRawQueue(QString::fromLatin1(kQueue)), QString());
+        QVERIFY2(error.message.startsWith(
+                     kFailed + QStringLiteral("\nСервер печати не знает принтер \"Formy\"")),
+                 qPrintable(error.message));
+        QCOMPARE(Status(*program), statusBefore);
+    }
+
     // A server that stops reading the document part-way (here: its limit
     // on a request's size) leaves no job to print later.
     void documentCutShortIsReportedAndItsJobCancelled() {
