@@ -48,6 +48,10 @@ class Canvas {
     // A text with a transparent background, left edge at x and its bottom
     // edge on y.
     virtual void Text(int x, int bottom, std::string_view text, int style) = 0;
+    // The same text narrowed to width device pixels: the same letters on
+    // the same line, drawn condensed so that a text wider than its cell
+    // stays inside it.
+    virtual void CondensedText(int x, int bottom, std::string_view text, int style, int width) = 0;
     // A solid black line.
     virtual void Line(int x1, int y1, int x2, int y2, int penWidth) = 0;
     // A filled rectangle without outline (right and bottom edges excluded).

@@ -16,6 +16,10 @@ namespace {
 constexpr int B = kBold;
 constexpr int P = kPlain;
 constexpr int kKeyCount = 250;
+// The footer's bottom lies this many lines below the keys table.
+constexpr int kFooterLines = 4;
+// Rows of the keys table that the footer's page holds at least.
+constexpr int kKeptRows = 3;
 
 // A program text (UTF-8) in the configuration's code page.
 std::string W(std::string_view utf8) {
@@ -495,23 +499,63 @@ KeysPart ConfigurationForm::BuildKeysPart(int first, int maxKeys, int y, bool st
 int ConfigurationForm::PaintKeys(int y) {
     const PageGeometry& g = layout_.Geometry();
     const int lh = g.LineHeight;
+    const auto height = [lh](const KeysPart& part) {
+        return static_cast<int>(part.table.Rows.size()) * lh;
+    };
+    // The keys from first to the last one as one part at the top of a page.
+    const auto rest = [this](int first, bool stopAtBottom) {
+        return BuildKeysPart(first, kKeyCount + 1 - first, 0, stopAtBottom);
+    };
+    // Its rows of keys, without title and column row.
+    const auto restRows = [&rest](int first) {
+        return static_cast<int>(rest(first, false).table.Rows.size()) - (first == 1 ? 2 : 1);
+    };
     int k = 1;
     while (k <= kKeyCount) {
         KeysPart measured = BuildKeysPart(k, kKeyCount + 1 - k, y, true);
-        int height = static_cast<int>(measured.table.Rows.size()) * lh;
         // A part that does not fit here goes to a new page and is measured
         // again there, so that every page but the last is full of keys.
-        const int top = layout_.NewPageIfNeeded(y, height);
+        const int top = layout_.NewPageIfNeeded(y, height(measured));
         if (top != y) {
             y = top;
             measured = BuildKeysPart(k, kKeyCount + 1 - k, y, true);
         }
+        int count = std::max(1, measured.consumed);
+
+        // The print date and the signature never stand on a page of their
+        // own: the page of the last keys holds at least kKeptRows rows of
+        // the table with them, or the whole table when it is shorter. When
+        // the footer does not fit under the last part, or the keys after
+        // this part would make a last page of fewer rows, keys are left
+        // for the next page until their rows are enough.
+        const bool last = k + count > kKeyCount;
+        const bool footerFits =
+            y + height(BuildKeysPart(k, count, y, false)) + kFooterLines * lh <= g.UsableHeight;
+        if (last ? !footerFits : restRows(k + count) < kKeptRows) {
+            int keep = count - 1;
+            while (keep >= 1 && restRows(k + keep) < kKeptRows)
+                --keep;
+            if (keep < 1) {
+                // No split leaves enough: the whole part goes to the next
+                // page, unless it already begins one.
+                if (last && y > 0) {
+                    layout_.NewPage();
+                    y = 0;
+                    continue;
+                }
+            } else if (last ||
+                       height(rest(k + keep, true)) + kFooterLines * lh <= g.UsableHeight) {
+                // (A rest too long for one page with the footer would be
+                // broken again: the keys then fill this page as they would.)
+                count = keep;
+            }
+        }
+
         // Drawn with fewer keys, the part's last key always prints, which
         // can add a row; drop keys until the drawn part fits. At least one
         // key is always taken so that the table ends.
-        int count = std::max(1, measured.consumed);
         KeysPart drawn = BuildKeysPart(k, count, y, false);
-        while (count > 1 && static_cast<int>(drawn.table.Rows.size()) * lh + y >= g.UsableHeight) {
+        while (count > 1 && height(drawn) + y >= g.UsableHeight) {
             --count;
             drawn = BuildKeysPart(k, count, y, false);
         }
@@ -557,7 +601,7 @@ void ConfigurationForm::PaintConfigurationForm() {
                       &ConfigurationForm::PaintRadio})
         y = Place(s, y);
     y = PaintKeys(y);
-    PaintFooter(y + 4 * layout_.Geometry().LineHeight);
+    PaintFooter(y + kFooterLines * layout_.Geometry().LineHeight);
 }
 
 int PaintConfigurationForm(Canvas& canvas, const T_Command_DEVICE& device,

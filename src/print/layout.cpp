@@ -46,6 +46,19 @@ PageGeometry PrintGeometry(Canvas& canvas) {
     return g;
 }
 
+FormPlacement PlaceForm(const SheetMm& sheet) {
+    const double left = std::max(kFormMarginMm, sheet.left);
+    const double top = std::max(kFormMarginMm, sheet.top);
+    const double right = std::max(kFormMarginMm, sheet.right);
+    const double bottom = std::max(kFormMarginMm, sheet.bottom);
+    const double width = sheet.width - left - right;
+    const double height = sheet.height - top - bottom;
+    FormPlacement p{left, top, 1.0};
+    if (width <= 0 || height <= 0) return p;
+    p.scale = std::min({1.0, width / kFormAreaWidthMm, height / kFormAreaHeightMm});
+    return p;
+}
+
 void AddCell(RTable& table, int width, std::string text, bool newRow, int style) {
     if (newRow || table.Rows.empty()) table.Rows.emplace_back();
     table.Rows.back().Cells.push_back(
@@ -73,13 +86,23 @@ PaintSize FormLayout::PaintTable(int x, int y, const RTable& table, bool draw) {
     for (int r = 3; r <= rows; r += 2)
         canvas_.FillRect(g.DevX(x), g.DevY(y + (r - 1) * lh), g.DevX(x + width), g.DevY(y + r * lh),
                          kSilver);
+    const bool titled = table.Rows[0].Cells.size() == 1;
     for (int r = 1; r <= rows; ++r) {
         const int bottom = y + r * lh;
         int before = 0;
         for (const RCell& c : table.Rows[r - 1].Cells) {
             if (!c.Text.empty()) {
                 const int left = static_cast<int>(RoundHalfEven(4LL * (x + before * cw) + cw, 4));
-                canvas_.Text(g.DevX(left), g.DevY(bottom), c.Text, c.Style);
+                // The cell's room: from the text's start to a quarter of a
+                // character before the cell's right border. A title stands
+                // above the frame, in no cell.
+                const int right =
+                    static_cast<int>(RoundHalfEven(4LL * (x + (before + c.Width) * cw) - cw, 4));
+                const int room = g.DevX(right) - g.DevX(left);
+                if (!(titled && r == 1) && canvas_.TextWidth(c.Text, c.Style) > room)
+                    canvas_.CondensedText(g.DevX(left), g.DevY(bottom), c.Text, c.Style, room);
+                else
+                    canvas_.Text(g.DevX(left), g.DevY(bottom), c.Text, c.Style);
             }
             before += c.Width;
         }
@@ -87,7 +110,6 @@ PaintSize FormLayout::PaintTable(int x, int y, const RTable& table, bool draw) {
     for (int r = 1; r < rows; ++r)
         canvas_.Line(g.DevX(x), g.DevY(y + r * lh), g.DevX(x + width - 2), g.DevY(y + r * lh),
                      kPenWidth);
-    const bool titled = table.Rows[0].Cells.size() == 1;
     const int frameTop = titled ? y + lh : y;
     const int frameHeight = (titled ? rows - 1 : rows) * lh;
     if (columns != nullptr) {

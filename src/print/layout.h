@@ -35,6 +35,33 @@ struct PageGeometry {
     int TenthsY(int pixels) const;
 };
 
+// Every device gets the same pages: the form is laid out on an A4 sheet
+// inside margins of 10 mm, as the PDF of the form is, whatever the device's
+// own unprintable margins; a sheet whose printable area is smaller gets the
+// same pages scaled down into it.
+inline constexpr double kFormMarginMm = 10;
+inline constexpr double kFormAreaWidthMm = 210 - 2 * kFormMarginMm;
+inline constexpr double kFormAreaHeightMm = 297 - 2 * kFormMarginMm;
+
+// A sheet of a device in millimetres: its size and its unprintable margins.
+struct SheetMm {
+    double width = 210;
+    double height = 297;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Where the form's area goes on a sheet: its top left corner in millimetres
+// from the sheet's corner, and the scale (at most 1) of the whole area.
+struct FormPlacement {
+    double left = kFormMarginMm;
+    double top = kFormMarginMm;
+    double scale = 1;
+};
+
+// The area at 10 mm from the sheet's edges, or at the device's own margins
+// where they are wider, scaled down when it does not fit between them.
+FormPlacement PlaceForm(const SheetMm& sheet);
+
 inline constexpr const char* kFormFontFace = "Courier New";
 inline constexpr int kFormFontPoints = 11;
 

@@ -25,9 +25,24 @@ QPageLayout DefaultPdfLayout(const QPageSize& size, QPageLayout::Orientation ori
                        QPageLayout::Millimeter);
 }
 
-int PaintForm(QPainter& painter, QPagedPaintDevice& device, QSize page, QPoint offset,
+SheetMm SheetOf(const QPageLayout& layout) {
+    QPageLayout mm = layout;
+    mm.setUnits(QPageLayout::Millimeter);
+    const QRectF full = mm.fullRect();
+    const QMarginsF m = mm.margins();
+    return {full.width(), full.height(), m.left(), m.top(), m.right(), m.bottom()};
+}
+
+int PaintForm(QPainter& painter, QPagedPaintDevice& device, const FormPlacement& placement,
               const T_Command_DEVICE& configuration, const QString& date, std::string* plainText) {
-    QtCanvas canvas(painter, device, page, offset);
+    // The form is measured and drawn in pixels of an A4 area inside 10 mm
+    // at the device's resolution; the painter puts that area in its place.
+    const double perMmX = device.logicalDpiX() / 25.4;
+    const double perMmY = device.logicalDpiY() / 25.4;
+    painter.translate(placement.left * perMmX, placement.top * perMmY);
+    painter.scale(placement.scale, placement.scale);
+    const QSize area = DefaultPdfLayout().paintRectPixels(device.logicalDpiX()).size();
+    QtCanvas canvas(painter, device, area, QPoint(0, 0));
     const std::string dateText = date.toStdString();
     if (plainText == nullptr) return PaintConfigurationForm(canvas, configuration, dateText);
     RecordingCanvas recorder(canvas);
@@ -39,7 +54,7 @@ int PaintForm(QPainter& painter, QPagedPaintDevice& device, QSize page, QPoint o
 }
 
 PdfResult RenderFormPdf(const T_Command_DEVICE& configuration, const QString& title,
-                        const QString& date, const QPageLayout& layout, int resolution,
+                        const QString& date, const QPageLayout& sheet, int resolution,
                         bool withPlainText) {
     PdfResult result;
     QBuffer buffer(&result.bytes);
@@ -47,14 +62,15 @@ PdfResult RenderFormPdf(const T_Command_DEVICE& configuration, const QString& ti
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(resolution);
-        writer.setPageLayout(layout);
+        // The whole sheet: the painter's origin is its corner, and the
+        // form is placed on it as on a printer's sheet.
+        writer.setPageLayout(QPageLayout(sheet.pageSize(), sheet.orientation(), QMarginsF()));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("ZAVRO-6IP"));
         QPainter painter;
         if (!painter.begin(&writer)) return result;
-        result.pages =
-            PaintForm(painter, writer, QSize(writer.width(), writer.height()), QPoint(0, 0),
-                      configuration, date, withPlainText ? &result.plainText : nullptr);
+        result.pages = PaintForm(painter, writer, PlaceForm(SheetOf(sheet)), configuration, date,
+                                 withPlainText ? &result.plainText : nullptr);
         result.ok = painter.end();
     }
     buffer.close();

@@ -61,6 +61,23 @@ void QtCanvas::Text(int x, int bottom, std::string_view text, int style) {
     painter_.drawText(QPoint(x, bottom - descent), Cp1251ToQString(text));
 }
 
+void QtCanvas::CondensedText(int x, int bottom, std::string_view text, int style, int width) {
+    const QFont f = Styled(style);
+    const QString s = Cp1251ToQString(text);
+    const int natural = QFontMetrics(f, &device_).horizontalAdvance(s);
+    if (natural <= width || natural <= 0) {
+        Text(x, bottom, text, style);
+        return;
+    }
+    // Drawn narrower by a scale of the painter alone: the glyphs and the
+    // text a PDF reader finds stay those of the text.
+    painter_.save();
+    painter_.translate(x, 0);
+    painter_.scale(static_cast<double>(width) / natural, 1.0);
+    Text(0, bottom, text, style);
+    painter_.restore();
+}
+
 void QtCanvas::Line(int x1, int y1, int x2, int y2, int penWidth) {
     painter_.setPen(QPen(Qt::black, penWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter_.drawLine(x1, y1, x2, y2);

@@ -34,6 +34,7 @@ class QtCanvas : public Canvas {
     int TextWidth(std::string_view text, int style) override;
     int TextHeight(std::string_view text, int style) override;
     void Text(int x, int bottom, std::string_view text, int style) override;
+    void CondensedText(int x, int bottom, std::string_view text, int style, int width) override;
     void Line(int x1, int y1, int x2, int y2, int penWidth) override;
     void FillRect(int left, int top, int right, int bottom, Rgb color) override;
     void FrameRect(int left, int top, int right, int bottom, int penWidth) override;

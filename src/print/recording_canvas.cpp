@@ -50,6 +50,12 @@ void RecordingCanvas::Text(int x, int bottom, std::string_view text, int style) 
     if (inner_) inner_->Text(x, bottom, text, style);
 }
 
+void RecordingCanvas::CondensedText(int x, int bottom, std::string_view text, int style,
+                                    int width) {
+    ops_.push_back({DrawOp::kText, page_, x, bottom, 0, 0, style, {}, std::string(text), width});
+    if (inner_) inner_->CondensedText(x, bottom, text, style, width);
+}
+
 void RecordingCanvas::Line(int x1, int y1, int x2, int y2, int penWidth) {
     ops_.push_back({DrawOp::kLine, page_, x1, y1, x2, y2, penWidth, {}, {}});
     if (inner_) inner_->Line(x1, y1, x2, y2, penWidth);

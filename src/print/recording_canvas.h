@@ -19,6 +19,7 @@ struct DrawOp {
     int style = 0;                      // text style; pen width of lines and frames
     Rgb color;                          // fills
     std::string text;                   // Windows-1251
+    int condensed = 0;                  // text narrowed to this width, 0 when not
 };
 
 // The page and font of the fixed-pitch model, in device pixels.
@@ -54,6 +55,7 @@ class RecordingCanvas : public Canvas {
     int TextWidth(std::string_view text, int style) override;
     int TextHeight(std::string_view text, int style) override;
     void Text(int x, int bottom, std::string_view text, int style) override;
+    void CondensedText(int x, int bottom, std::string_view text, int style, int width) override;
     void Line(int x1, int y1, int x2, int y2, int penWidth) override;
     void FillRect(int left, int top, int right, int bottom, Rgb color) override;
     void FrameRect(int left, int top, int right, int bottom, int penWidth) override;

@@ -154,6 +154,9 @@ public:
     // to the panel); the history is kept.
     void MarkUnchanged();
     int StatusKindShown() const { return kind_; }
+    // The file of the configuration shown, as the caption names it (empty
+    // for the defaults).
+    const QString& OpenedFile() const { return captionFile_; }
 
     // ---- What validation needs of the window ----
     validation::Answer ShowFailure(const validation::FailureReport& report) override;

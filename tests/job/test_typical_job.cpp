@@ -8,6 +8,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -92,9 +93,9 @@ class TestTypicalJob : public QObject {
         TFormMain& f = *program.FormMain;
         QVERIFY(assembled.reader->IsOpen());
         OfferDisk(program, disk.path());
-        const QString pdf = out.filePath(QStringLiteral("form.pdf"));
+        // "Печать в файл" proposes the opened file's name with ".pdf" beside it.
+        const QString pdf = work.filePath(QFileInfo(newest).completeBaseName() + ".pdf");
         assembled.printing->Printer().setOutputFormat(QPrinter::PdfFormat);
-        assembled.printing->Printer().setOutputFileName(pdf);
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QVERIFY(QTest::qWaitFor([&] { return f.StartupDone(); }));

@@ -18,11 +18,14 @@ deb="$(ls "$WORK"/out/*.deb)"
 fail() { echo "package: $*" >&2; exit 1; }
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
+suggests="$(dpkg-deb -f "$deb" Suggests)"
 [[ "$depends" == *libqt6widgets6* ]] || fail "Depends lacks Qt 6: $depends"
 [[ "$depends" == *fonts-liberation2* ]] || fail "Depends lacks the fonts: $depends"
 [[ "$depends" == *qt6-translations-l10n* ]] || fail "Depends lacks Qt's translations: $depends"
 [[ "$depends" != *libowcapi* ]] || fail "the 1-Wire library must not be required: $depends"
 [[ "$recommends" == *libowcapi-3.2-4* ]] || fail "Recommends lacks the 1-Wire library: $recommends"
+[[ "$suggests" == *cups* ]] || fail "Suggests lacks the print server: $suggests"
+[[ "$depends" == *libcups2* ]] || fail "Depends lacks the CUPS library: $depends"
 
 # The debug symbols travel in their own package.
 ddeb="$(ls "$WORK"/out/*.ddeb 2>/dev/null || true)"

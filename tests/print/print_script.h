@@ -17,17 +17,15 @@
 #include <functional>
 
 #include "app/document_fixture.h"
+#include "print/pdf_probe.h"
 
 namespace print_test {
 
 using fixture::Push;
 
 inline QString PdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral(ZAVRO_PDFTOTEXT), {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return RunPdfToText({QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                         path, QStringLiteral("-")});
 }
 
 // Modal windows answered in turn, each step waiting for a window of its

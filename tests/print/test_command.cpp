@@ -40,7 +40,7 @@ class TestPrintCommand : public QObject {
     };
 
     // The program with its pages on a configuration file, printing to a PDF file.
-    Started Start(const QTemporaryDir& dir, const QString& pdf) {
+    Started Start(const QTemporaryDir& dir) {
         const QString source = dir.filePath(QStringLiteral("source.ini"));
         WriteBytes(source, ConfigText("Склад 7", "12AB"));
         Started s;
@@ -48,15 +48,15 @@ class TestPrintCommand : public QObject {
         if (s.program == nullptr) qWarning("window not shown");
         s.command = print::AttachPrinting(s.Form());
         s.command->Printer().setOutputFormat(QPrinter::PdfFormat);
-        s.command->Printer().setOutputFileName(pdf);
         return s;
     }
 
   private slots:
     void printsThePreviewedFormToAPdfFile() {
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
-        Started s = Start(dir, pdf);
+        // Proposed beside the configuration, under its name.
+        const QString pdf = dir.filePath(QStringLiteral("source.pdf"));
+        Started s = Start(dir);
         TFormMain& f = s.Form();
         // A password typed on the page reaches the form: the pages are unloaded first.
         f.GotoItem(f.Tab(PageId::Common), nullptr);
@@ -69,11 +69,16 @@ class TestPrintCommand : public QObject {
         TypeText(password, QStringLiteral("4321"));
 
         PreviewSeen preview;
+        QString proposed;
         Script script;
         script.Then(kPreview, PrintFromPreview(&preview))
-            .Then(kPrintDialog, AnswerPrintDialog(Qt::Key_Return));
+            .Then(kPrintDialog, [&proposed](QWidget* w) {
+                proposed = w->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+                AnswerPrintDialog(Qt::Key_Return)(w);
+            });
         Push(f.B_Print);
         QVERIFY(script.Finish());
+        QCOMPARE(proposed, pdf);
 
         // The "IP/UDP" page shows the stored 12AB as 0000-0000-12AB and the
         // unload before printing stores that, which the form then prints.
@@ -92,13 +97,13 @@ class TestPrintCommand : public QObject {
         QVERIFY(text.contains(QStringLiteral("Пароль доступа \"4321\"")));
         QVERIFY(text.contains(QStringLiteral("Подпись:")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"form.pdf", "source.ini"}));
+                 (QStringList{"source.ini", "source.pdf"}));
     }
 
     void cancelledDialogPrintsNothing() {
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
-        Started s = Start(dir, pdf);
+        const QString pdf = dir.filePath(QStringLiteral("source.pdf"));
+        Started s = Start(dir);
         PreviewSeen preview;
         Script script;
         // Cancelled in the print dialog: back in the preview, which is closed.
@@ -114,8 +119,8 @@ class TestPrintCommand : public QObject {
 
     void pdfThatCannotBeWrittenIsReported() {
         QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
-        Started s = Start(dir, pdf);
+        const QString pdf = dir.filePath(QStringLiteral("source.pdf"));
+        Started s = Start(dir);
         auto disk = std::make_shared<FullDisk>();
         s.command->SetFileWriter(disk);
         PreviewSeen preview;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "format/writer.h"
+#include "print/pdf_name.h"
 #include "recording.h"
 
 namespace zavro::print {
@@ -92,6 +93,23 @@ TEST_F(Form, JobTitleNamesDeviceAndIdentifier) {
     d().Set_DeviceName(Cp("Склад"));
     d().Set_Ident("1234-5678-9ABC");
     EXPECT_EQ(Cp1251ToUtf8(JobTitle(d())), "ЗАВРО КОРВАЛ IP/GPRS 16(Склад 1234-5678-9ABC)");
+}
+
+// "Печать в файл" proposes a file beside the configuration, never one named
+// after the job's title, whose "IP/GPRS" would make a folder of it.
+TEST(PdfFileName, TheOpenedFilesNameOrConfigPdfInTheWorkFolder) {
+    struct Case {
+        const char* opened;
+        const char* workFolder;
+        const char* proposed;
+    };
+    for (const Case& c : {Case{"/home/u/obj/Склад 7.ini", "/w/", "/home/u/obj/Склад 7.pdf"},
+                          Case{"/home/u/obj/a.b.cry", "", "/home/u/obj/a.b.pdf"},
+                          Case{"/home/u/config", "/w/", "/home/u/config.pdf"},
+                          Case{"", "/home/u/work/", "/home/u/work/config.pdf"},
+                          Case{"", "/home/u/work", "/home/u/work/config.pdf"},
+                          Case{"", "", "config.pdf"}})
+        EXPECT_EQ(ProposedPdfPath(c.opened, c.workFolder), c.proposed) << c.opened;
 }
 
 TEST_F(Form, FileKeyLine) {
@@ -615,6 +633,51 @@ TEST_F(Form, FooterBelowTheUsableAreaGoesToANewPage) {
     const auto texts = s.Ops(DrawOp::kText);
     EXPECT_EQ(texts.back().page, 2);
     EXPECT_EQ(texts.back().y1, kLh);
+}
+
+// The footer keeps company: over configurations with 0 to 250 different
+// keys (the others at their defaults), on the form's own page and on a
+// lower one, the page of the print date and the signature holds at least
+// three rows of the keys table, and nothing runs below the usable area.
+TEST(FormFooter, NeverOnAPageWithoutTheLastRowsOfTheKeys) {
+    FixedMetrics a4; // A4 inside 10 mm as the PDF has it
+    a4.pageWidth = 1870;
+    a4.pageHeight = 2726;
+    a4.textHeight = 44;
+    FixedMetrics low = a4;
+    low.pageHeight = 2000;
+    int movedTables = 0;
+    for (const FixedMetrics& metrics : {a4, low}) {
+        for (int n = 0; n <= 250; ++n) {
+            Sheet sheet(metrics);
+            for (int k = 1; k <= n; ++k)
+                sheet.device.Set_KeyCode(k, PadNumber(k, 4, '0'));
+            ConfigurationForm(sheet.layout, sheet.device, "12.12.2026").PaintConfigurationForm();
+            const DrawOp* footer = sheet.Find("Дата печати:12.12.2026");
+            ASSERT_NE(footer, nullptr);
+            const int usable = sheet.layout.Geometry().UsableHeight;
+            EXPECT_LE(footer->y1, usable) << n;
+            int rows = 0;
+            std::vector<int> numbers;
+            for (const DrawOp& op : sheet.canvas.Ops()) {
+                if (op.kind != DrawOp::kText) continue;
+                EXPECT_LE(op.y1, usable) << n;
+                if (op.x1 != 6 || op.style != kPlain) continue; // a key row's first cell
+                const bool number = op.text.size() == 3 &&
+                                    std::all_of(op.text.begin(), op.text.end(), ::isdigit);
+                if (number) numbers.push_back(std::stoi(op.text));
+                if ((number || op.text == "...") && op.page == footer->page) ++rows;
+            }
+            EXPECT_GE(rows, 3) << "keys " << n << ", page height " << metrics.pageHeight;
+            // Every key once, in order, key 250 included.
+            EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << n;
+            EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), numbers.size()) << n;
+            EXPECT_EQ(numbers.back(), 250) << n;
+            if (sheet.Find("Ключи:")->page == footer->page && footer->page > 1) ++movedTables;
+        }
+    }
+    // Some short tables went whole to the footer's page.
+    EXPECT_GT(movedTables, 0);
 }
 
 TEST_F(Form, SectionsInOrderAcrossPages) {

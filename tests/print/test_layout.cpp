@@ -145,6 +145,50 @@ TEST(PrintTable, TableWithoutTitleIsFramedWhole) {
     EXPECT_EQ(frame.y2, 5 * 43);
 }
 
+TEST(PrintTable, TextWiderThanItsCellIsCondensedIntoIt) {
+    Sheet s;
+    RTable t;
+    AddCell(t, 2, "A title above the frame", true, kBold); // in no cell: as it is
+    AddCell(t, 4, "abc", true, kPlain);                    // fits
+    AddCell(t, 4, "abcdefgh", false, kBold);               // twice too wide
+    AddCell(t, 2, "", false, kPlain);
+    s.layout.PaintTable(0, 0, t, true);
+    auto texts = s.Ops(DrawOp::kText);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].condensed, 0);
+    texts.erase(texts.begin());
+    EXPECT_EQ(texts[0].condensed, 0);
+    // The same letters at the cell's start, narrowed to end a quarter of a
+    // character before its right border: 4 × 23 - 6 - 6.
+    EXPECT_EQ(texts[1].text, "abcdefgh");
+    EXPECT_EQ(texts[1].x1, 4 * 23 + 6);
+    EXPECT_EQ(texts[1].condensed, 80);
+    EXPECT_EQ(texts[1].style, kBold);
+}
+
+TEST(PrintPlacement, TenMillimetresOnAFourOrScaledIntoTheDevicesArea) {
+    struct Case {
+        SheetMm sheet;
+        double left, top, scale;
+    };
+    for (const Case& c : {
+             Case{{210, 297, 0, 0, 0, 0}, 10, 10, 1},         // borderless
+             Case{{210, 297, 4.2, 4.2, 4.2, 4.2}, 10, 10, 1}, // an office printer
+             Case{{210, 297, 15, 12, 15, 12}, 15, 12, 180.0 / 190},
+             Case{{210, 297, 10, 25, 10, 10}, 10, 25, 262.0 / 277},
+             Case{{215.9, 279.4, 6.35, 6.35, 6.35, 6.35}, 10, 10, 259.4 / 277}, // Letter
+             Case{{297, 210, 0, 0, 0, 0}, 10, 10, 190.0 / 277},                 // A4 lying
+         }) {
+        const FormPlacement p = PlaceForm(c.sheet);
+        EXPECT_DOUBLE_EQ(p.left, c.left) << c.sheet.width << "x" << c.sheet.height;
+        EXPECT_DOUBLE_EQ(p.top, c.top) << c.sheet.width << "x" << c.sheet.height;
+        EXPECT_NEAR(p.scale, c.scale, 1e-12) << c.sheet.width << "x" << c.sheet.height;
+        // The scaled area lies inside the printable area.
+        EXPECT_LE(p.left + 190 * p.scale, c.sheet.width - std::max(10.0, c.sheet.right) + 1e-9);
+        EXPECT_LE(p.top + 277 * p.scale, c.sheet.height - std::max(10.0, c.sheet.bottom) + 1e-9);
+    }
+}
+
 TEST(PrintPages, NewPageOnlyWhenTheHeightDoesNotFit) {
     Sheet s; // usable height 2970
     EXPECT_EQ(s.layout.NewPageIfNeeded(100, 2869), 100);

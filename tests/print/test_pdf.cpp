@@ -19,6 +19,7 @@
 #include "print/form.h"
 #include "print/pdf_form.h"
 #include "print/qt_canvas.h"
+#include "pdf_probe.h"
 #include "recording.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,11 @@ class PrintPdf : public ::testing::Test {
         device_.Set_DeviceName(Cp("Склад №3"));
         device_.Set_Ident("12AB");
         device_.Set_ShleifName(1, Cp("Вход"));
+        // Texts wider than their cells, drawn condensed.
+        device_.Set_RuleSMS(1); // "только постановка/снятие"
+        device_.Set_BalancePhone(1, "*100#");
+        device_.Set_BalanceDelay(1, 24);
+        device_.Set_BalanceValue(1, 1000);
         // 250 different keys: the keys table runs over several pages.
         for (int k = 1; k <= 250; ++k) {
             device_.Set_KeyName(k, Cp("Ключ") + std::to_string(k));
@@ -140,17 +146,12 @@ TEST_F(PrintPdf, PdfTextIsTheFormInCyrillic) {
     EXPECT_NE(text.find("Параметры Ethernet-подключения к локальной сети:[МАС:0000-0000-0000]"),
               std::string::npos);
     EXPECT_NE(text.find("Ключ250"), std::string::npos);
+    EXPECT_NE(text.find("только постановка/снятие"), std::string::npos);
     EXPECT_NE(text.find("Дата печати:12.12.2026"), std::string::npos);
     // Line by line the same characters as the form's own plain text.
     EXPECT_EQ(SqueezedLines(text), SqueezedLines(pdf.plainText));
     EXPECT_EQ(static_cast<int>(std::count(pdf.plainText.begin(), pdf.plainText.end(), '\f')),
               pdf.pages - 1);
-}
-
-// An attribute of a line of pdftotext's boxes (points): xMin="12.5".
-double Attribute(const std::string& line, const std::string& name) {
-    const auto at = line.find(" " + name + "=\"");
-    return at == std::string::npos ? -1 : std::stod(line.substr(at + name.size() + 3));
 }
 
 TEST(PrintDate, RussianShortFormWhateverTheLocale) {
@@ -161,7 +162,7 @@ TEST(PrintDate, RussianShortFormWhateverTheLocale) {
 
 // The form on a PDF page lies inside margins of 10 mm, as inside a printer's
 // printable area: no word starts left of or above them, none runs past the
-// right one. The program's PDF and the tool's alike.
+// right or bottom one, on any page. The program's PDF and the tool's alike.
 TEST_F(PrintPdf, FormLiesInsideTheMargins) {
     const PdfResult pdf = RenderFormPdf(device_, QString::fromUtf8("ЗАВРО"),
                                         QStringLiteral("13.12.2026"));
@@ -171,30 +172,41 @@ TEST_F(PrintPdf, FormLiesInsideTheMargins) {
     ASSERT_EQ(Shell(std::string(ZAVRO_CLI) + " print " + in.string() + " -o " + tool.string()).status, 0);
     const double margin = kPdfMarginMm * 72 / 25.4;
     for (const fs::path& file : {Write("form.pdf", pdf.bytes.toStdString()), tool}) {
-        const Run r = Shell(std::string(ZAVRO_PDFTOTEXT) + " -bbox " + file.string() + " -");
-        ASSERT_EQ(r.status, 0) << r.err;
-        double pageWidth = 0;
-        int words = 0;
-        std::string where;
-        double left = 1e9, top = 1e9, right = 0;
-        for (const std::string& line : SplitLines(r.out)) {
-            if (line.find("<page ") != std::string::npos) pageWidth = Attribute(line, "width");
-            if (line.find("<word ") == std::string::npos) continue;
-            ++words;
-            left = std::min(left, Attribute(line, "xMin"));
-            top = std::min(top, Attribute(line, "yMin"));
-            if (Attribute(line, "xMax") > right) {
-                right = Attribute(line, "xMax");
-                where = line;
-            }
-        }
-        ASSERT_GT(words, 100) << file;
-        EXPECT_NEAR(pageWidth, 595.28, 0.5); // A4
+        const print_test::WordExtent e =
+            print_test::PdfWordExtent(QString::fromStdString(file.string()));
+        ASSERT_GT(e.words, 100) << file;
+        EXPECT_NEAR(e.pageWidth, 595.28, 0.5); // A4
+        EXPECT_NEAR(e.pageHeight, 841.89, 0.5);
         // A glyph's box may stand a little outside the point it is drawn at.
-        EXPECT_GE(left, margin - 1) << file;
-        EXPECT_GE(top, margin - 1) << file;
-        EXPECT_LE(right, pageWidth - margin + 1) << file << ": " << where;
+        EXPECT_GE(e.left, margin - 1) << file;
+        EXPECT_GE(e.top, margin - 1) << file;
+        EXPECT_LE(e.right, e.pageWidth - margin + 1) << file;
+        EXPECT_LE(e.bottom, e.pageHeight - margin + 1) << file;
     }
+}
+
+// A printer whose sheet or margins do not hold A4 inside 10 mm gets the
+// same pages scaled into its printable area: the same lines, no word
+// outside its margins.
+TEST_F(PrintPdf, SheetWithWiderMarginsGetsTheSamePagesScaled) {
+    const PdfResult a4 = RenderFormPdf(device_, QString::fromUtf8("ЗАВРО"),
+                                       QStringLiteral("13.12.2026"));
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                             QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter);
+    const PdfResult scaled = RenderFormPdf(device_, QString::fromUtf8("ЗАВРО"),
+                                           QStringLiteral("13.12.2026"), letter);
+    ASSERT_TRUE(a4.ok && scaled.ok);
+    EXPECT_EQ(scaled.pages, a4.pages);
+    const QString a4File = QString::fromStdString(Write("a4.pdf", a4.bytes.toStdString()).string());
+    const QString file =
+        QString::fromStdString(Write("letter.pdf", scaled.bytes.toStdString()).string());
+    EXPECT_EQ(print_test::PdfLines(file), print_test::PdfLines(a4File));
+    const print_test::WordExtent e = print_test::PdfWordExtent(file);
+    EXPECT_NEAR(e.pageWidth, 612, 0.5); // Letter
+    EXPECT_GE(e.left, 20 * 72 / 25.4 - 1);
+    EXPECT_GE(e.top, 15 * 72 / 25.4 - 1);
+    EXPECT_LE(e.right, e.pageWidth - 20 * 72 / 25.4 + 1);
+    EXPECT_LE(e.bottom, e.pageHeight - 15 * 72 / 25.4 + 1);
 }
 
 // ---- The tool
