@@ -163,15 +163,31 @@ std::string SummaryIndex(std::string_view alias, std::string_view ident) {
     return index;
 }
 
-std::vector<SearchEntry> IndexEntries(std::string_view index) {
-    std::vector<SearchEntry> entries;
+namespace {
+
+// Calls visit with each entry of the index until it returns true; returns
+// the entry it stopped at.
+template <typename Visit>
+std::optional<SearchEntry> VisitEntries(std::string_view index, Visit visit) {
     for (std::size_t at = 0; at + 3 <= index.size();) {
         const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(index[at + k]); };
         const std::size_t length = byte(2);
         if (at + 3 + length > index.size()) break;
-        entries.push_back({byte(0), static_cast<int>(byte(1)), index.substr(at + 3, length)});
+        const SearchEntry entry{byte(0), static_cast<int>(byte(1)), index.substr(at + 3, length)};
+        if (visit(entry)) return entry;
         at += 3 + length;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<SearchEntry> IndexEntries(std::string_view index) {
+    std::vector<SearchEntry> entries;
+    VisitEntries(index, [&](const SearchEntry& entry) {
+        entries.push_back(entry);
+        return false;
+    });
     return entries;
 }
 
@@ -190,20 +206,28 @@ TextQuery MakeTextQuery(std::string_view utf8) {
 
 bool TextMatches(const TextQuery& query, SearchKind kind, std::string_view value) {
     if (kind == SearchKind::None || query.Empty()) return false;
-    const std::string upper = Cp1251Upper(value);
+    // Many thousands of values for each character typed: the upper-case
+    // forms are made in buffers of the thread, without allocating.
+    thread_local std::string upper;
+    upper.clear();
+    for (char c : value) upper += Cp1251Upper(c);
     if (Contains(upper, query.upper)) return true;
     switch (kind) {
     case SearchKind::Code:
-    case SearchKind::Phone: return Contains(Compact(upper), query.compact);
+    case SearchKind::Phone: {
+        if (query.compact.empty()) return false;
+        std::erase_if(upper, IsSeparator);
+        return Contains(upper, query.compact);
+    }
     case SearchKind::Address: return !query.address.empty() && Contains(AddressValue(upper), query.address);
     default: return false;
     }
 }
 
 std::optional<SearchEntry> FindText(std::string_view index, const TextQuery& query) {
-    for (const SearchEntry& entry : IndexEntries(index))
-        if (TextMatches(query, KindOfItem(entry.item), entry.value)) return entry;
-    return std::nullopt;
+    return VisitEntries(index, [&](const SearchEntry& entry) {
+        return TextMatches(query, KindOfItem(entry.item), entry.value);
+    });
 }
 
 std::optional<std::string> NormalKeyCode(std::string_view typed) {
