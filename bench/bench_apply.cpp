@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -59,7 +60,9 @@ BENCHMARK(BM_ApplyPatchToThousandConfigurations)->Unit(benchmark::kMillisecond)-
 
 // A lost key looked for in a folder of 10,000 configurations, as the list
 // reads the folder: every file read and indexed by the list's workers, the
-// key in every hundredth. Target: at most 1 s.
+// key in every hundredth. Target: at most 1 s. Counter: tool_cpu_ms, the
+// processor time of one run of the tool (its threads together), which a
+// machine shared with other work does not stretch as it does the real time.
 void BM_FindKeyInTenThousandConfigurations(benchmark::State& state) {
     constexpr int kFiles = 10000;
     const fs::path dir = fs::temp_directory_path() / ("zavro-bench-find-" + std::to_string(::getpid()));
@@ -82,8 +85,16 @@ void BM_FindKeyInTenThousandConfigurations(benchmark::State& state) {
     }
     const std::string command =
         std::string(ZAVRO_CLI) + " find --code 766C-9637-15FF " + dir.string() + " >/dev/null";
+    const auto childCpuMs = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
+    };
+    const double cpuBefore = childCpuMs();
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("find found nothing");
+    state.counters["tool_cpu_ms"] = (childCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     fs::remove_all(dir);
 }
 BENCHMARK(BM_FindKeyInTenThousandConfigurations)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
