@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zavro::cli {
 
@@ -49,5 +51,24 @@ class TargetWriter {
     std::unique_ptr<Round> current_;
     std::unique_ptr<Round> committing_;
 };
+
+// Each target in turn: make decides what becomes of it (telling the writer
+// what to write, or to skip it) and returns its outcome; report hears of each
+// outcome, in the order of the targets, once its file is in place (written
+// false when it could not be). One target at a time: a thousand
+// configurations never sit in memory together.
+template <typename Outcome>
+void WriteTargets(const std::string& command, const std::vector<std::string>& targets,
+                  const std::function<Outcome(const std::string& target, TargetWriter& writer)>& make,
+                  const std::function<void(const std::string& target, Outcome& outcome, bool written)>& report) {
+    std::map<std::size_t, Outcome> pending;
+    TargetWriter writer(command, [&](std::size_t number, bool written) {
+        report(targets[number], pending.at(number), written);
+        pending.erase(number);
+    });
+    // A target is heard of only after its own turn, so its outcome is there.
+    for (std::size_t i = 0; i < targets.size(); ++i) pending[i] = make(targets[i], writer);
+    writer.Finish();
+}
 
 } // namespace zavro::cli

@@ -331,33 +331,23 @@ int CmdApply(const std::vector<std::string>& args) {
         json->Key("targets");
         json->BeginArray();
     }
-    // One target at a time: a thousand configurations never sit in memory
-    // together; the lines of the targets are printed, in order, when their
-    // files are in place.
-    std::map<std::size_t, std::pair<std::string, Outcome>> pending;
-    TargetWriter writer("apply", [&](std::size_t number, bool written) {
-        auto& [target, outcome] = pending.at(number);
-        if (!written) {
-            outcome.status = Outcome::Error;
-            if (!outcome.problem) outcome.problem = "unwritable";
-            outcome.output.clear();
-        }
-        if (outcome.status == Outcome::Error)
-            status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
-        if (json)
-            WriteOutcome(*json, target, outcome, options.dryRun);
-        else
-            PrintOutcome(target, outcome);
-        pending.erase(number);
-    });
-    for (std::size_t i = 0; i < options.targets.size(); ++i) {
-        const std::string& target = options.targets[i];
-        // The outcome waits before the writer hears of its target.
-        auto& slot = pending[i];
-        slot.first = target;
-        slot.second = ApplyTo(options, target, patch, writer);
-    }
-    writer.Finish();
+    // The lines of the targets are printed, in order, when their files are in place.
+    WriteTargets<Outcome>(
+        "apply", options.targets,
+        [&](const std::string& target, TargetWriter& writer) { return ApplyTo(options, target, patch, writer); },
+        [&](const std::string& target, Outcome& outcome, bool written) {
+            if (!written) {
+                outcome.status = Outcome::Error;
+                if (!outcome.problem) outcome.problem = "unwritable";
+                outcome.output.clear();
+            }
+            if (outcome.status == Outcome::Error)
+                status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
+            if (json)
+                WriteOutcome(*json, target, outcome, options.dryRun);
+            else
+                PrintOutcome(target, outcome);
+        });
     if (json) {
         json->EndArray();
         json->EndObject();

@@ -218,30 +218,24 @@ int CmdRevokeKey(const std::vector<std::string>& args) {
         json->Key("targets");
         json->BeginArray();
     }
-    std::map<std::size_t, std::pair<std::string, Outcome>> pending;
-    TargetWriter writer("revoke-key", [&](std::size_t number, bool written) {
-        auto& [target, outcome] = pending.at(number);
-        if (!written) {
-            outcome.status = Outcome::Error;
-            if (!outcome.problem) outcome.problem = "unwritable";
-            outcome.output.clear();
-        }
-        if (outcome.status == Outcome::Revoked) revoked = true;
-        if (outcome.status == Outcome::Revoked && !outcome.failures.empty()) invalid = true;
-        if (outcome.status == Outcome::Error) {
-            if (outcome.problem == std::string("invalid")) invalid = true;
-            else trouble = true;
-        }
-        if (json) WriteOutcome(*json, target, outcome);
-        else PrintOutcome(target, outcome);
-        pending.erase(number);
-    });
-    for (std::size_t i = 0; i < options.targets.size(); ++i) {
-        auto& slot = pending[i];
-        slot.first = options.targets[i];
-        slot.second = RevokeIn(options, options.targets[i], writer);
-    }
-    writer.Finish();
+    WriteTargets<Outcome>(
+        "revoke-key", options.targets,
+        [&](const std::string& target, TargetWriter& writer) { return RevokeIn(options, target, writer); },
+        [&](const std::string& target, Outcome& outcome, bool written) {
+            if (!written) {
+                outcome.status = Outcome::Error;
+                if (!outcome.problem) outcome.problem = "unwritable";
+                outcome.output.clear();
+            }
+            if (outcome.status == Outcome::Revoked) revoked = true;
+            if (outcome.status == Outcome::Revoked && !outcome.failures.empty()) invalid = true;
+            if (outcome.status == Outcome::Error) {
+                if (outcome.problem == std::string("invalid")) invalid = true;
+                else trouble = true;
+            }
+            if (json) WriteOutcome(*json, target, outcome);
+            else PrintOutcome(target, outcome);
+        });
     if (json) {
         json->EndArray();
         json->EndObject();

@@ -58,10 +58,11 @@ TListSearch::TListSearch(TFormMain& form, QTreeWidget& view, FileList& list, QOb
     foundFont_ = QFont(QStringLiteral("Arial"));
     foundFont_.setPixelSize(14);
 
-    auto* find = new QShortcut(QKeySequence::Find, &form_);
-    find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        if (!view_.isVisible()) return;
+    // Ctrl+F belongs to the list only while it is shown.
+    find_ = new QShortcut(QKeySequence::Find, &form_);
+    find_->setContext(Qt::WindowShortcut);
+    find_->setEnabled(view_.isVisible());
+    connect(find_, &QShortcut::activated, this, [this] {
         field_->setFocus(Qt::ShortcutFocusReason);
         field_->selectAll();
     });
@@ -152,8 +153,10 @@ void TListSearch::ShowColumn(bool shown) {
 }
 
 bool TListSearch::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &view_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == &view_ && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         field_->setVisible(event->type() == QEvent::Show);
+        find_->setEnabled(event->type() == QEvent::Show);
+    }
     if (watched == field_ && event->type() == QEvent::FocusIn) form_.KeyReaderStartPolling(field_);
     if (watched == field_ && event->type() == QEvent::FocusOut) form_.KeyReaderStopPolling();
     if ((watched == field_ || watched == &view_) && event->type() == QEvent::KeyPress) {

@@ -23,6 +23,7 @@
 #include "items/search.h"
 
 class QLineEdit;
+class QShortcut;
 class QTreeWidget;
 
 namespace zavro {
@@ -77,6 +78,7 @@ private:
     QTreeWidget& view_;
     FileList& list_;
     QLineEdit* field_ = nullptr;
+    QShortcut* find_ = nullptr;
     QFont foundFont_;
     items::TextQuery query_;
     // Per row: the entry found (table row × 256 + grid row), or -1.
