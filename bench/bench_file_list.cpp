@@ -6,7 +6,8 @@
 // testing a tick); BM_FileListTimer paces the same ticks as the window's
 // 50 ms timer does. BM_FileListWorkers is what the window does now: the rows
 // are tested by worker threads and each 50 ms tick takes what they have
-// finished. The paced times are what the user waits. Counters:
+// finished, and index each configuration's searchable values for the
+// list's search field. The paced times are what the user waits. Counters:
 // longest_tick_ms (Build counted as a tick too), build_ms, heap_mb (the heap
 // the list holds once every row is tested) and peak_rss_mb (the process's
 // high-water mark; run one case at a time with --benchmark_filter='/10000/'
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "format/file_list.h"
+#include "items/search.h"
 #include "list_folder.h"
 
 using namespace zavro;
@@ -93,6 +95,7 @@ void Run(benchmark::State& state, Way way) {
     for (auto _ : state) {
         const double before = HeapMb();
         FileList list;
+        if (way == Way::Workers) list.SetIndexer(items::BuildSearchIndex);
         const Figures figures = ListFolder(folder, list, probe, way);
         worst.longestTick = std::max(worst.longestTick, figures.longestTick);
         worst.build = std::max(worst.build, figures.build);

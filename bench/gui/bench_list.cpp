@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -111,6 +113,49 @@ void BM_ListModeWindow(benchmark::State& state) {
     program.reset();
 }
 BENCHMARK(BM_ListModeWindow)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The search field of list mode over a folder whose rows are all tested:
+// each character typed filters the list and the window draws it. Counters:
+// longest_char_ms and mean_char_ms, from the key press to the list drawn.
+void BM_ListSearchTyping(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const std::string folder = bench::Folder(files).string();
+    std::unique_ptr<TProgram> program = StartProgram({});
+    TFormMain& form = *program->FormMain;
+    form.show();
+    ParamWork.ListModeOpenSave = true;
+    ParamWork.ListPathSave = folder + "/";
+    form.B_OpenClick();
+    while (form.TimerTestListConfig->isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto* field = form.findChild<QLineEdit*>(QStringLiteral("E_ListSearch"));
+    field->setFocus();
+    QCoreApplication::processEvents();
+    const QString typed = QStringLiteral("object 12");
+    double longest = 0;
+    double total = 0;
+    int characters = 0;
+    for (auto _ : state) {
+        for (const QChar c : typed) {
+            const auto start = Clock::now();
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(field, &press);
+            form.ListFileConfig->viewport()->repaint();
+            QCoreApplication::processEvents();
+            const double ms = Ms(Clock::now() - start).count();
+            longest = std::max(longest, ms);
+            total += ms;
+            ++characters;
+        }
+        state.PauseTiming();
+        field->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_char_ms"] = longest;
+    state.counters["mean_char_ms"] = total / std::max(1, characters);
+    program.reset();
+}
+BENCHMARK(BM_ListSearchTyping)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -20,11 +20,13 @@
 #include <algorithm>
 #include <future>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/apply.h"
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/report.h"
@@ -72,11 +74,7 @@ struct Outcome {
     std::optional<validation::FailureReport> failure;
     std::vector<items::ItemDifference> differences; // --dry-run only
     std::string output;                             // the file written, if any
-    bool staged = false;                            // waiting in the write batch
 };
-
-// How many results wait for one flush to the medium at most.
-constexpr std::size_t kWriteBatch = 256;
 
 int Trouble(const std::string& problem) {
     std::cerr << "zavro6ip-cli: apply: " << problem << "\n";
@@ -84,7 +82,7 @@ int Trouble(const std::string& problem) {
 }
 
 Outcome ApplyTo(const Options& options, const std::string& target, const std::string& patch,
-                SafeWriteBatch& batch) {
+                TargetWriter& writer) {
     Outcome outcome;
     InputSpec input = options.key;
     input.path = target;
@@ -93,6 +91,7 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
     if (LoadInput(input, text, key) != kExitOk) {
         outcome.status = Outcome::Error;
         outcome.problem = "unreadable";
+        writer.Skip();
         return outcome;
     }
     T_Command_DEVICE device;
@@ -111,29 +110,27 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
     SecureWipe(text);
     SecureWipe(key);
     // Nothing to write: the target stays as it is, whatever its text.
-    if (!changed && options.out.empty()) return outcome;
+    if (!changed && options.out.empty()) {
+        writer.Skip();
+        return outcome;
+    }
 
     outcome.failure = validation::ValidateUnattended(device);
     if (outcome.failure) {
         outcome.status = Outcome::Error;
         outcome.problem = "invalid";
+        writer.Skip();
         return outcome;
     }
-    if (options.dryRun) return outcome;
-    if (options.out.empty() && IsEncryptedFileName(target)) {
-        std::cerr << "zavro6ip-cli: apply: " << Tr(Text::ContainerNeverWritten, {target}) << "\n";
+    if (options.dryRun) {
+        writer.Skip();
+        return outcome;
+    }
+    if (const char* refused = writer.Write(target, options.out, after, outcome.output)) {
         outcome.status = Outcome::Error;
-        outcome.problem = "encrypted";
-        return outcome;
+        outcome.problem = refused;
+        outcome.output.clear();
     }
-    const std::string& path = options.out.empty() ? target : options.out;
-    if (!batch.Stage(path, after)) {
-        outcome.status = Outcome::Error;
-        outcome.problem = "unwritable";
-        return outcome;
-    }
-    outcome.output = path;
-    outcome.staged = true;
     return outcome;
 }
 
@@ -190,6 +187,78 @@ void WriteOutcome(JsonWriter& json, const std::string& target, const Outcome& ou
 }
 
 } // namespace
+
+// ---- How apply writes
+
+// How many results wait for one flush to the medium at most.
+constexpr std::size_t kWriteBatch = 256;
+
+// Results to be written wait in a batch of temporary files that is put in
+// place at once, on a thread of its own while the next batch is made.
+struct TargetWriter::Round {
+    enum State : char { Skipped, Staged, Refused };
+    SafeWriteBatch batch;
+    std::size_t first = 0;     // the number of its first target
+    std::vector<State> states; // per target
+    std::future<SafeWriteBatch::Result> committed;
+};
+
+TargetWriter::TargetWriter(std::string command, Report report)
+    : command_(std::move(command)), report_(std::move(report)), current_(std::make_unique<Round>()) {}
+
+TargetWriter::~TargetWriter() { Finish(); }
+
+const char* TargetWriter::Write(const std::string& target, const std::string& out, const std::string& text,
+                                std::string& path) {
+    path.clear();
+    const char* refused = nullptr;
+    if (out.empty() && IsEncryptedFileName(target)) {
+        std::cerr << "zavro6ip-cli: " << command_ << ": " << Tr(Text::ContainerNeverWritten, {target}) << "\n";
+        refused = "encrypted";
+    } else if (!current_->batch.Stage(out.empty() ? target : out, text)) {
+        refused = "unwritable";
+    }
+    // A refused target is heard of in its turn, as not written.
+    current_->states.push_back(refused ? Round::Refused : Round::Staged);
+    if (!refused) path = out.empty() ? target : out;
+    ++next_;
+    if (current_->batch.Staged() >= kWriteBatch) StartCommit();
+    return refused;
+}
+
+void TargetWriter::Skip() {
+    current_->states.push_back(Round::Skipped);
+    ++next_;
+}
+
+void TargetWriter::StartCommit() {
+    FinishCommitting();
+    committing_ = std::move(current_);
+    committing_->committed = std::async(std::launch::async,
+                                        [round = committing_.get()] { return round->batch.CommitQuietly(); });
+    current_ = std::make_unique<Round>();
+    current_->first = next_;
+}
+
+void TargetWriter::FinishCommitting() {
+    if (!committing_) return;
+    Round& round = *committing_;
+    const SafeWriteBatch::Result written = round.committed.get();
+    for (const std::string& line : written.reports)
+        std::cerr << line << "\n";
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < round.states.size(); ++i) {
+        bool ok = round.states[i] == Round::Skipped;
+        if (round.states[i] == Round::Staged) ok = written.written[next++];
+        report_(round.first + i, ok);
+    }
+    committing_.reset();
+}
+
+void TargetWriter::Finish() {
+    if (!current_->states.empty()) StartCommit();
+    FinishCommitting();
+}
 
 int CmdApply(const std::vector<std::string>& args) {
     Options options;
@@ -262,23 +331,14 @@ int CmdApply(const std::vector<std::string>& args) {
         json->Key("targets");
         json->BeginArray();
     }
-    // One target at a time: a thousand configurations never sit in memory
-    // together. Results to be written wait in a batch of temporary files
-    // that is put in place at once, on a thread of its own while the next
-    // batch is made; the lines of the targets are printed, in order, when
-    // their files are in place.
-    struct Round {
-        SafeWriteBatch batch;
-        std::vector<std::pair<std::string, Outcome>> pending;
-    };
-    auto report = [&](Round& round, SafeWriteBatch::Result written) {
-        for (const std::string& line : written.reports)
-            std::cerr << line << "\n";
-        std::size_t next = 0;
-        for (auto& [target, outcome] : round.pending) {
-            if (outcome.staged && !written.written[next++]) {
+    // The lines of the targets are printed, in order, when their files are in place.
+    WriteTargets<Outcome>(
+        "apply", options.targets,
+        [&](const std::string& target, TargetWriter& writer) { return ApplyTo(options, target, patch, writer); },
+        [&](const std::string& target, Outcome& outcome, bool written) {
+            if (!written) {
                 outcome.status = Outcome::Error;
-                outcome.problem = "unwritable";
+                if (!outcome.problem) outcome.problem = "unwritable";
                 outcome.output.clear();
             }
             if (outcome.status == Outcome::Error)
@@ -287,27 +347,7 @@ int CmdApply(const std::vector<std::string>& args) {
                 WriteOutcome(*json, target, outcome, options.dryRun);
             else
                 PrintOutcome(target, outcome);
-        }
-    };
-    auto current = std::make_unique<Round>();
-    std::unique_ptr<Round> committing;
-    std::future<SafeWriteBatch::Result> committed;
-    auto finishCommitting = [&] {
-        if (!committing) return;
-        report(*committing, committed.get());
-        committing.reset();
-    };
-    for (const std::string& target : options.targets) {
-        current->pending.emplace_back(target, ApplyTo(options, target, patch, current->batch));
-        if (current->batch.Staged() < kWriteBatch) continue;
-        finishCommitting();
-        committing = std::move(current);
-        committed = std::async(std::launch::async,
-                               [round = committing.get()] { return round->batch.CommitQuietly(); });
-        current = std::make_unique<Round>();
-    }
-    finishCommitting();
-    report(*current, current->batch.CommitQuietly());
+        });
     if (json) {
         json->EndArray();
         json->EndObject();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/find.h"
 #include "cli/texts.h"
 
 namespace zavro::cli {
@@ -32,6 +33,8 @@ const Command kCommands[] = {
     {"diff", CmdDiff},
     {"history", CmdHistory},
     {"apply", CmdApply},
+    {"find", CmdFind},
+    {"revoke-key", CmdRevokeKey},
 };
 
 } // namespace

@@ -32,6 +32,15 @@ constexpr TextRow kTexts[] = {
      "                                        target); 0 done, 1 invalid, 2 trouble\n"
      "  history [IDENT]                       the configurations kept by writes to the\n"
      "                                        panels' disks, newest first (of panel IDENT)\n"
+     "  find [--code CODE] [--phone NUMBER] [--server ADDRESS[:PORT]] [--text TEXT]\n"
+     "       PATH... [--key KEY | --key-file F] [--json]\n"
+     "                                        the configurations (files or folders) that\n"
+     "                                        hold every value given; 0 found, 1 none,\n"
+     "                                        2 trouble\n"
+     "  revoke-key CODE PATH... [--key KEY | --key-file F] [--dry-run] [-o OUT] [--json]\n"
+     "                                        empty the key code CODE wherever it is and\n"
+     "                                        write as apply writes; 0 revoked, 1 found\n"
+     "                                        nowhere or invalid, 2 trouble\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -70,6 +79,15 @@ constexpr TextRow kTexts[] = {
      "  history [IDENT]                       конфигурации, сохранённые при записи на\n"
      "                                        диски приборов, новые первыми (прибора\n"
      "                                        IDENT)\n"
+     "  find [--code CODE] [--phone NUMBER] [--server ADDRESS[:PORT]] [--text TEXT]\n"
+     "       PATH... [--key KEY | --key-file F] [--json]\n"
+     "                                        конфигурации (файлы или папки), в которых\n"
+     "                                        есть всё заданное; 0 найдено, 1 нет,\n"
+     "                                        2 ошибка\n"
+     "  revoke-key CODE PATH... [--key KEY | --key-file F] [--dry-run] [-o OUT] [--json]\n"
+     "                                        стереть код ключа CODE везде, где он есть,\n"
+     "                                        и записать, как apply; 0 удалён, 1 не\n"
+     "                                        найден или не прошла проверку, 2 ошибка\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -136,6 +154,17 @@ constexpr TextRow kTexts[] = {
     {Text::BadPatchLine, "%1:%2: not a command of the configuration: %3",
      "%1:%2: не команда конфигурации: %3"},
     {Text::MoreThanOneIdent, "more than one identifier", "задано больше одного идентификатора"},
+    {Text::NoCriterion, "nothing to find: give --code, --phone, --server or --text",
+     "нечего искать: задайте --code, --phone, --server или --text"},
+    {Text::NoPath, "no file or folder given", "не задан ни файл, ни папка"},
+    {Text::BadKeyCode, "'%1' is not a key code (1 to 12 hexadecimal digits, not all 0)",
+     "\"%1\" - не код ключа (от 1 до 12 шестнадцатеричных цифр, не одни 0)"},
+    {Text::BadPhone, "'%1' is not a phone number", "\"%1\" - не номер телефона"},
+    {Text::BadServer, "'%1' is not a server (ADDRESS or ADDRESS:PORT, port 1 to 65535)",
+     "\"%1\" - не сервер (АДРЕС или АДРЕС:ПОРТ, порт от 1 до 65535)"},
+    {Text::NoKeyCode, "no key code given", "не задан код ключа"},
+    {Text::EncryptedInFolderNeedsKey, "%1: an encrypted container is read only with --key or --key-file",
+     "%1: зашифрованный контейнер читается только с --key или --key-file"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},
     {Text::IsADirectory, "Is a directory", "Это папка"},

@@ -72,6 +72,14 @@ enum class Text {
     BadPatchLine,
     // history
     MoreThanOneIdent,
+    // find, revoke-key
+    NoCriterion,
+    NoPath,
+    BadKeyCode,
+    BadPhone,
+    BadServer,
+    NoKeyCode,
+    EncryptedInFolderNeedsKey,
     // The system's reasons (SystemReason)
     NoSuchFile,
     PermissionDenied,

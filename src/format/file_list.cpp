@@ -140,9 +140,11 @@ std::vector<std::string> FindConfigFiles(const std::string& folder, bool encrypt
     return names;
 }
 
-void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe) {
+void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe,
+                    RowIndexer indexer) {
     row.icon = kListIconText;
     row.mark = kListTested;
+    row.index.clear();
     const std::optional<std::string_view> bytes =
         ReadListedFile(JoinPath(folder, row.fileName), kMaxConfigurationFileSize, true);
     if (!bytes) {
@@ -155,11 +157,13 @@ void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVIC
     ApplyFileKeyRule(probe, std::string());
     row.alias = Shown(probe.Get_DeviceName());
     row.ident = ListIdentText(probe.Get_Ident());
+    if (indexer != nullptr) row.index = indexer(probe);
 }
 
 void TestCryptoFile(const std::string& folder, FileListRow& row) {
     row.icon = kListIconCrypto;
     row.mark = kListTested;
+    row.index.clear();
     const std::optional<std::string_view> bytes =
         ReadListedFile(JoinPath(folder, row.fileName), kCryptoSummaryLimit, false);
     if (!bytes) {
@@ -171,9 +175,9 @@ void TestCryptoFile(const std::string& folder, FileListRow& row) {
     row.ident = ListIdentText(summary.ident);
 }
 
-void TestRow(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe) {
+void TestRow(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe, RowIndexer indexer) {
     if (row.icon == kListIconCrypto) TestCryptoFile(folder, row);
-    else TestNormalFile(folder, row, probe);
+    else TestNormalFile(folder, row, probe, indexer);
 }
 
 int ListWorkerCount() {
@@ -193,9 +197,11 @@ struct FileList::Job {
     struct Result {
         std::string alias;
         std::string ident;
+        std::string index;
     };
 
     std::string folder;
+    RowIndexer indexer = nullptr;
     std::vector<Task> tasks; // untested rows, from the top
     std::vector<Result> results;
     std::unique_ptr<std::atomic<bool>[]> done;
@@ -216,15 +222,17 @@ struct FileList::Job {
             row.icon = tasks[i].icon;
             row.fileName = tasks[i].fileName;
             try {
-                TestRow(folder, row, *probe);
+                TestRow(folder, row, *probe, indexer);
             } catch (...) {
                 // Nothing may leave a worker: a file that cannot be tested
                 // keeps the placeholders, as one that cannot be read.
                 row.mark = kListTested;
                 Placeholders(row);
+                row.index.clear();
             }
             results[i].alias = std::move(row.alias);
             results[i].ident = std::move(row.ident);
+            results[i].index = std::move(row.index);
             done[i].store(true, std::memory_order_release);
         }
     }
@@ -263,7 +271,7 @@ void FileList::Build(const std::string& folder, FileListNames names, T_Command_D
             row.icon = encrypted ? kListIconCrypto : kListIconText;
             row.fileName = std::move(name);
             Placeholders(row);
-            if (++count <= kListTestedAtOnce) TestRow(folder_, row, probe);
+            if (++count <= kListTestedAtOnce) TestRow(folder_, row, probe, indexer_);
         }
     }
 }
@@ -275,7 +283,7 @@ int FileList::TestTick(T_Command_DEVICE& probe, int minimum, std::chrono::micros
     for (FileListRow& row : rows_) {
         if (row.mark != kListUntested) continue;
         if (tested >= minimum && std::chrono::steady_clock::now() - start >= budget) break;
-        TestRow(folder_, row, probe);
+        TestRow(folder_, row, probe, indexer_);
         ++tested;
     }
     return tested;
@@ -285,6 +293,7 @@ void FileList::StartTesting(int workers) {
     StopTesting();
     auto job = std::make_unique<Job>();
     job->folder = folder_;
+    job->indexer = indexer_;
     const auto untested = [](const FileListRow& row) { return row.mark == kListUntested; };
     job->tasks.reserve(
         static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), untested)));
@@ -317,6 +326,7 @@ std::size_t FileList::Apply(bool all, std::vector<std::size_t>* filled) {
         FileListRow& row = rows_[job.tasks[i].row];
         row.alias = std::move(job.results[i].alias);
         row.ident = std::move(job.results[i].ident);
+        row.index = std::move(job.results[i].index);
         row.mark = kListTested;
         if (filled != nullptr) filled->push_back(job.tasks[i].row);
         ++applied;

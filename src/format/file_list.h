@@ -40,7 +40,14 @@ struct FileListRow {
     std::string ident; // as shown: four-four-four hexadecimal digits
     std::string fileName; // without folder, the file system's own bytes
     int mark = kListUntested;
+    // What the list's indexer made of a text configuration when it was
+    // tested (its searchable values); empty for any other row.
+    std::string index;
 };
+
+// Makes a row's index of a configuration just read; called on the threads
+// that test the rows, so it must keep nothing of its own.
+using RowIndexer = std::string (*)(const T_Command_DEVICE& device);
 
 // The sort key of a file name: names are compared by their keys, byte by byte.
 using FileNameKey = std::function<std::string(const std::string& fileName)>;
@@ -61,11 +68,14 @@ std::vector<std::string> FindConfigFiles(const std::string& folder, bool encrypt
 
 // Fills alias and identifier of a row from its file, read into probe (a
 // configuration used for nothing else). A file that cannot be read keeps
-// the placeholders. Either way the row is marked tested.
-void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe);
+// the placeholders. Either way the row is marked tested. With an indexer,
+// the row's index is made of the configuration read.
+void TestNormalFile(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe,
+                    RowIndexer indexer = nullptr);
 // The same for an encrypted file, from its plain summary.
 void TestCryptoFile(const std::string& folder, FileListRow& row);
-void TestRow(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe);
+void TestRow(const std::string& folder, FileListRow& row, T_Command_DEVICE& probe,
+             RowIndexer indexer = nullptr);
 
 // How many worker threads test rows in the background: one per processor,
 // at most this many (the files are small; more threads only contend).
@@ -79,6 +89,10 @@ public:
     ~FileList();
     FileList(const FileList&) = delete;
     FileList& operator=(const FileList&) = delete;
+
+    // Each text configuration tested from now on gets its index made by the
+    // indexer, by whoever tests it (the workers too); none: no index.
+    void SetIndexer(RowIndexer indexer) { indexer_ = indexer; }
 
     // Empties the list and adds every *.ini file, then every *.cry file of
     // the folder; the first 9 of each kind are tested at once.
@@ -140,6 +154,7 @@ private:
     std::string folder_;
     std::vector<FileListRow> rows_;
     std::unique_ptr<Job> job_;
+    RowIndexer indexer_ = nullptr;
 };
 
 // Compares two rows by a column as the sort does (-1, 0, 1), before the direction.

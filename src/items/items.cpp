@@ -211,13 +211,6 @@ const ItemRow kItems[] = {
 };
 // clang-format on
 
-std::string LabelOf(const ItemRow& item, int n) {
-    if (!item.row) return item.label;
-    std::string text = item.row(n);
-    if (item.label) text += std::string(", ") + item.label;
-    return text;
-}
-
 } // namespace
 
 const char* PageCaption(Page page) {
@@ -255,6 +248,13 @@ std::string CatalogueShort(const std::string& utf8) {
     return W(CatalogueShortName(utf8));
 }
 
+std::string ItemLabel(const ItemRow& item, int n) {
+    if (!item.row) return item.label;
+    std::string text = item.row(n);
+    if (item.label) text += std::string(", ") + item.label;
+    return text;
+}
+
 std::span<const ItemRow> ItemTable() {
     return kItems;
 }
@@ -263,7 +263,7 @@ std::vector<ItemValue> ListItems(const T_Command_DEVICE& device) {
     std::vector<ItemValue> list;
     for (const ItemRow& item : kItems)
         for (int n = 1; n <= item.count; ++n)
-            list.push_back({item.page, LabelOf(item, n), item.show(device, n), item.secret});
+            list.push_back({item.page, ItemLabel(item, n), item.show(device, n), item.secret});
     return list;
 }
 
@@ -275,7 +275,7 @@ std::vector<ItemDifference> CompareItems(const T_Command_DEVICE& a, const T_Comm
             std::string vb = item.show(b, n);
             if (va != vb)
                 differences.push_back(
-                    {item.page, LabelOf(item, n), std::move(va), std::move(vb), item.secret});
+                    {item.page, ItemLabel(item, n), std::move(va), std::move(vb), item.secret});
         }
     }
     return differences;

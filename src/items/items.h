@@ -77,6 +77,10 @@ struct ItemValue {
     bool secret;
 };
 
+// The label of an item of the table for grid row n (UTF-8): the row's
+// header and the column's, "ключ №12, Код управления", or the caption.
+std::string ItemLabel(const ItemRow& item, int n);
+
 // The table applied to a configuration.
 std::vector<ItemValue> ListItems(const T_Command_DEVICE& device);
 

@@ -41,6 +41,7 @@
 #include "widgets/language.h"
 #include "widgets/look.h"
 #include "ui/change_tracker.h"
+#include "ui/list_search.h"
 #include "ui/mainwindow.h"
 #include "ui/panel_write.h"
 
@@ -205,6 +206,7 @@ std::string FileNameSortKey(const std::string& name) {
 struct TDocuments::ListSource {
     const FileList* list = nullptr; // none once the documents are gone
     QIcon images[2];                // text and encrypted configuration
+    const TListSearch* search = nullptr; // the column "Найдено"
 };
 
 TDocuments::TDocuments(TFormMain& form)
@@ -215,6 +217,8 @@ TDocuments::TDocuments(TFormMain& form)
     listSource_->list = &list_;
     listSource_->images[0] = images_[0];
     listSource_->images[1] = images_[1];
+    search_ = new TListSearch(form_, *form_.ListFileConfig, list_, this);
+    listSource_->search = search_;
     QTreeWidget* list = form_.ListFileConfig;
     list->setIconSize(QSize(16, 16));
     list->setAllColumnsShowFocus(true);
@@ -253,6 +257,7 @@ TDocuments::TDocuments(TFormMain& form)
 TDocuments::~TDocuments() {
     // The view's rows may outlive the list they show.
     listSource_->list = nullptr;
+    listSource_->search = nullptr;
     if (TChangeTracker* changes = form_.Changes()) {
         changes->OnChanged = nullptr;
         changes->OnDocument = nullptr;
@@ -534,6 +539,11 @@ public:
         case 3:
             if (text) return ShownPath(row.fileName);
             break;
+        case TListSearch::kFoundColumn:
+            if (source_->search == nullptr) break;
+            if (text) return source_->search->FoundText(position_);
+            if (role == Qt::FontRole) return source_->search->FoundFont();
+            break;
         default: break;
         }
         return QTreeWidgetItem::data(column, role);
@@ -605,7 +615,7 @@ void TDocuments::TurnEventLoop() {
 void TDocuments::ShowRowsChanged(int first, int last) {
     if (last < first) return;
     QAbstractItemModel* model = form_.ListFileConfig->model();
-    emit model->dataChanged(model->index(first, 0), model->index(last, kColumns - 1));
+    emit model->dataChanged(model->index(first, 0), model->index(last, TListSearch::kFoundColumn));
 }
 
 int TDocuments::SelectedRow() const {
@@ -629,6 +639,7 @@ void TDocuments::OpenFileList() {
     // timer that shows the rows tested starts again with list mode.
     form_.TimerTestListConfig->stop();
     list_.StopTesting();
+    search_->Reset();
     // The folder and the names stay the file system's bytes from listing to
     // opening, so that a name that is not valid UTF-8 still opens.
     const std::string folder = NativePath(QString::fromStdString(ParamWork.ListPathSave));
@@ -697,6 +708,7 @@ void TDocuments::TimerTestListConfigTimer() {
     if (!filled.empty()) {
         const auto [first, last] = std::minmax_element(filled.begin(), filled.end());
         ShowRowsChanged(static_cast<int>(*first), static_cast<int>(*last));
+        search_->RowsTested(filled);
     }
     if (!list_.Testing() && !list_.HasUntested()) {
         form_.TimerTestListConfig->stop();
@@ -712,6 +724,7 @@ void TDocuments::ListFileConfigColumnClick(int column) {
     if (selected >= 0) selectedName = list_.Rows()[static_cast<std::size_t>(selected)].fileName;
     list_.Sort(column, sortDirection_, FileNameSortKey);
     FillList();
+    search_->Refresh();
     for (int c = 0; c < kColumns; ++c)
         SetHeaderImage(c, c != column ? kImageNotSorted
                                       : (sortDirection_ > 0 ? kImageAscending : kImageDescending));

@@ -33,6 +33,7 @@ class T_Command_DEVICE;
 namespace zavro::ui {
 
 class TFormMain;
+class TListSearch;
 class TPanelWrite;
 struct TProgram;
 
@@ -125,6 +126,7 @@ public:
     void ListFileConfigDblClick();
     void B_OpenDirectlyClick();
     const FileList& List() const { return list_; }
+    TListSearch& Search() const { return *search_; }
     int SortDirection() const { return sortDirection_; }
     // The image of a column header: 2 not sorted, 3 ascending, 4 descending.
     int HeaderImage(int column) const;
@@ -225,6 +227,7 @@ private:
     std::shared_ptr<FileWriter> writer_;
     TPanelWrite* panelWrite_ = nullptr;
     FileList list_;
+    TListSearch* search_ = nullptr;
     std::shared_ptr<ListSource> listSource_;
     int sortDirection_ = 1; // shared by every column for the whole run
     int headerImages_[4] = {2, 2, 2, 2};

@@ -56,12 +56,13 @@ TEST(CliTexts, BothUsagesNameTheSameCommandsAndOptions) {
         return lines;
     };
     EXPECT_EQ(synopsis(en), synopsis(ru));
-    EXPECT_EQ(synopsis(en).size(), 10u); // 8 commands, diff --patch, --help
+    EXPECT_EQ(synopsis(en).size(), 12u); // 10 commands, diff --patch, --help
     for (const char* command :
-         {"new", "convert", "check", "list", "print", "diff", "apply", "history"})
+         {"new", "convert", "check", "list", "print", "diff", "apply", "history", "find", "revoke-key"})
         EXPECT_NE(en.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     for (const char* option :
          {"--key", "--key-file", "--key-a", "--key-b", "--show-secrets", "--patch", "--json",
+          "--code", "--phone", "--server", "--text",
           "--dry-run", "--all", "--repair", "-v", "-o", "--help", "--version"})
         EXPECT_NE(en.find(option), std::string::npos) << option;
 }
