@@ -14,6 +14,7 @@ int CmdList(const std::vector<std::string>& args);
 int CmdDiff(const std::vector<std::string>& args);
 int CmdHistory(const std::vector<std::string>& args);
 int CmdApply(const std::vector<std::string>& args);
+int CmdRecover(const std::vector<std::string>& args);
 
 namespace {
 
@@ -32,6 +33,7 @@ const Command kCommands[] = {
     {"diff", CmdDiff},
     {"history", CmdHistory},
     {"apply", CmdApply},
+    {"recover", CmdRecover},
 };
 
 } // namespace

@@ -32,6 +32,10 @@ constexpr TextRow kTexts[] = {
      "                                        target); 0 done, 1 invalid, 2 trouble\n"
      "  history [IDENT]                       the configurations kept by writes to the\n"
      "                                        panels' disks, newest first (of panel IDENT)\n"
+     "  recover --list [--json]               the unsaved work kept in the configurator's\n"
+     "                                        recovery journals, newest first\n"
+     "  recover N [-o OUT]                    write journal N of that list as a\n"
+     "                                        configuration\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -70,6 +74,10 @@ constexpr TextRow kTexts[] = {
      "  history [IDENT]                       конфигурации, сохранённые при записи на\n"
      "                                        диски приборов, новые первыми (прибора\n"
      "                                        IDENT)\n"
+     "  recover --list [--json]               несохранённые изменения из журналов\n"
+     "                                        восстановления, новые первыми\n"
+     "  recover N [-o OUT]                    записать журнал N из этого списка как\n"
+     "                                        конфигурацию\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -136,6 +144,13 @@ constexpr TextRow kTexts[] = {
     {Text::BadPatchLine, "%1:%2: not a command of the configuration: %3",
      "%1:%2: не команда конфигурации: %3"},
     {Text::MoreThanOneIdent, "more than one identifier", "задано больше одного идентификатора"},
+    {Text::RecoverNeedsListOrNumber, "recover needs --list or a journal's number",
+     "для recover нужен --list или номер журнала"},
+    {Text::NoSuchJournal, "there is no journal %1; see recover --list",
+     "журнала %1 нет; см. recover --list"},
+    {Text::JournalDamaged, "journal %1 is damaged and cannot be read: %2",
+     "журнал %1 повреждён и не читается: %2"},
+    {Text::JsonOnlyWithList, "--json is used only with --list", "--json задаётся только с --list"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},
     {Text::IsADirectory, "Is a directory", "Это папка"},

@@ -72,6 +72,11 @@ enum class Text {
     BadPatchLine,
     // history
     MoreThanOneIdent,
+    // recover
+    RecoverNeedsListOrNumber,
+    NoSuchJournal,
+    JournalDamaged,
+    JsonOnlyWithList,
     // The system's reasons (SystemReason)
     NoSuchFile,
     PermissionDenied,
