@@ -56,9 +56,9 @@ TEST(CliTexts, BothUsagesNameTheSameCommandsAndOptions) {
         return lines;
     };
     EXPECT_EQ(synopsis(en), synopsis(ru));
-    EXPECT_EQ(synopsis(en).size(), 10u); // 8 commands, diff --patch, --help
+    EXPECT_EQ(synopsis(en).size(), 12u); // 9 commands, diff --patch, recover N, --help
     for (const char* command :
-         {"new", "convert", "check", "list", "print", "diff", "apply", "history"})
+         {"new", "convert", "check", "list", "print", "diff", "apply", "history", "recover"})
         EXPECT_NE(en.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     for (const char* option :
          {"--key", "--key-file", "--key-a", "--key-b", "--show-secrets", "--patch", "--json",
