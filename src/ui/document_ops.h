@@ -154,6 +154,8 @@ public:
     // to the panel); the history is kept.
     void MarkUnchanged();
     int StatusKindShown() const { return kind_; }
+    // The file named in the caption (empty for the defaults), as shown.
+    const QString& CaptionFile() const { return captionFile_; }
 
     // ---- What validation needs of the window ----
     validation::Answer ShowFailure(const validation::FailureReport& report) override;
