@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/plain_text.h"
 #include "cli/texts.h"
 
 #include <cerrno>
@@ -24,7 +25,7 @@ namespace {
 int FileError(const std::string& path, const std::string& reason) {
     // The file reading's own reason and the system's in the tool's language.
     const std::string text = reason == "not a regular file" ? Tr(Text::NotRegularFile) : SystemReason(reason);
-    std::cerr << "zavro6ip-cli: " << path << ": " << text << "\n";
+    std::cerr << "zavro6ip-cli: " << PlainFileName(path) << ": " << text << "\n";
     return kExitFileError;
 }
 
@@ -191,7 +192,7 @@ int WriteBytes(const std::string& text, const std::string& outPath) {
     }
     const ReplaceResult result = ReplaceFile(outPath, text);
     if (result.Ok()) return kExitOk;
-    std::cerr << "zavro6ip-cli: " << outPath << ": " << ReplaceFailureText(result) << "\n";
+    std::cerr << "zavro6ip-cli: " << PlainFileName(outPath) << ": " << ReplaceFailureText(result) << "\n";
     return kExitFileError;
 }
 

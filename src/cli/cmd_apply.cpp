@@ -33,6 +33,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/plain_text.h"
 #include "cli/report.h"
 #include "cli/texts.h"
 #include "cli/write_run.h"
@@ -161,7 +162,7 @@ const char* StatusField(const Outcome& outcome) {
 }
 
 void PrintOutcome(const std::string& target, const Outcome& outcome) {
-    std::cout << target << ": " << StatusWord(outcome) << "\n";
+    std::cout << PlainFileName(target) << ": " << StatusWord(outcome) << "\n";
     PrintDifferences(std::cout, outcome.differences, false);
     if (outcome.failure) PrintFailure(std::cout, *outcome.failure);
     std::cout.flush();
@@ -282,9 +283,14 @@ int CmdApply(const std::vector<std::string>& args) {
         pending.pop_front();
         if (state == WriteRun::State::Stopped) return; // untouched; counted below
         if (state == WriteRun::State::Failed) {
-            std::cerr << "zavro6ip-cli: " << outcome.output << ": " << ReplaceFailureText(*result) << "\n";
+            const bool tooLarge = result->error == EFBIG;
+            std::cerr << "zavro6ip-cli: " << PlainFileName(outcome.output) << ": "
+                      << (tooLarge ? Tr(Text::ResultOverReadLimit,
+                                        {std::to_string(kMaxConfigurationFileSize)})
+                                   : ReplaceFailureText(*result))
+                      << "\n";
             outcome.status = Outcome::Error;
-            outcome.problem = result->error == EFBIG ? "too-large" : "unwritable";
+            outcome.problem = tooLarge ? "too-large" : "unwritable";
             outcome.output.clear();
         }
         if (outcome.status == Outcome::Error)

@@ -39,9 +39,11 @@ constexpr TextRow kTexts[] = {
      "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
      "and needs its key; apply writes one only with -o. print writes a PDF to OUT\n"
      "(\"-o -\": standard output) or, without -o, the form's lines as UTF-8 text to\n"
-     "standard output. diff writes UTF-8 and shows file keys, the IP/UDP key and\n"
-     "passwords as stars unless --show-secrets is given. --json writes the result\n"
-     "as one UTF-8 JSON object.\n",
+     "standard output. diff writes UTF-8 and shows a changed file key, IP/UDP key\n"
+     "or password as the Russian word for \"changed\", its values hidden, unless\n"
+     "--show-secrets is given.\n"
+     "Plain text shows control bytes escaped (\\t, \\x1b) and file names' bytes that\n"
+     "are not UTF-8 as \\xNN. --json writes the result as one UTF-8 JSON object.\n",
      "использование: zavro6ip-cli КОМАНДА [АРГУМЕНТЫ]\n"
      "\n"
      "  new [-o OUT]                          записать конфигурацию по умолчанию\n"
@@ -77,9 +79,11 @@ constexpr TextRow kTexts[] = {
      "на стандартный вывод. IN с расширением .cry (в любом регистре) - зашифрованный\n"
      "контейнер, ему нужен ключ; apply записывает его только с -o. print записывает\n"
      "PDF в OUT (\"-o -\": на стандартный вывод) или, без -o, строки формы текстом\n"
-     "UTF-8 на стандартный вывод. diff пишет в UTF-8 и показывает ключи файла, ключ\n"
-     "IP/UDP и пароли звёздочками, если не задан --show-secrets. С --json результат\n"
-     "выводится одним объектом JSON в UTF-8.\n"},
+     "UTF-8 на стандартный вывод. diff пишет в UTF-8 и показывает изменённый ключ\n"
+     "файла, ключ IP/UDP или пароль словом \"изменён\", не раскрывая значений, если\n"
+     "не задан --show-secrets. Обычный текст показывает управляющие байты как\n"
+     "\\t, \\x1b, а байты имён файлов, не составляющие UTF-8, как \\xNN. С --json\n"
+     "результат выводится одним объектом JSON в UTF-8.\n"},
     {Text::NoCommand, "no command given", "не задана команда"},
     {Text::UnknownCommand, "unknown command '%1'", "неизвестная команда \"%1\""},
     {Text::UnknownOption, "unknown option '%1'", "неизвестный параметр \"%1\""},
@@ -142,6 +146,8 @@ constexpr TextRow kTexts[] = {
      "%1: нет ни одной команды конфигурации; файл не тронут"},
     {Text::StoppedBySignal, "stopped by signal %1: %2 files replaced, the others untouched",
      "остановлено сигналом %1: заменено файлов: %2, остальные не тронуты"},
+    {Text::ResultOverReadLimit, "the result would be over %1 bytes, more than any command reads back",
+     "результат больше %1 байт: его не прочтёт ни одна команда"},
     {Text::MoreThanOneIdent, "more than one identifier", "задано больше одного идентификатора"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},

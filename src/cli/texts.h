@@ -74,6 +74,7 @@ enum class Text {
     PatchValueOutOfRange,
     NoConfigurationCommand,
     StoppedBySignal,
+    ResultOverReadLimit,
     // history
     MoreThanOneIdent,
     // The system's reasons (SystemReason)
