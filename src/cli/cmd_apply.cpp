@@ -3,14 +3,19 @@
 //
 //   zavro6ip-cli apply P TARGET... [--key KEY | --key-file F] [--dry-run] [-o OUT] [--json]
 //
-// P is checked first: every line must be one command the reader takes;
-// otherwise nothing is touched. Each target in turn is then opened as
+// P is checked first: every line must be one command the reader takes,
+// its values within their commands' ranges; otherwise nothing is touched. Each target in turn is then opened as
 // convert opens it, with P's lines read after its configuration text, and
 // the result is validated as a save validates. A result that passes is
-// written in place (through the safe writer) or to OUT when only one target
-// is given; one that fails is left unwritten and its rule printed as check
-// prints it. An encrypted container is never written: it needs -o. With
-// --dry-run the differences are printed and nothing is written.
+// written in place (through the core writer, as WriteRun writes) or to OUT
+// when only one target is given; one that fails is left unwritten and its
+// rule printed as check prints it. Refused, each named with its reason and
+// left byte for byte as it was: a target holding no command of the
+// configuration table, a result over the read limit, a target that is not
+// a regular file or that its user may not write, an encrypted container
+// without -o. With --dry-run the differences are printed and nothing is
+// written. SIGINT and SIGTERM stop the run: what was replaced is reported,
+// nothing half-made is left, exit 128 + the signal.
 //
 // One line per target on standard output: "<path>: изменено",
 // "<path>: без изменений" or "<path>: ошибка". Exit status 0 when every
@@ -18,7 +23,8 @@
 // others are still written), 2 on trouble (a bad patch, a target that
 // cannot be read or written: reported, the others still done).
 #include <algorithm>
-#include <future>
+#include <cerrno>
+#include <deque>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,9 +33,10 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/plain_text.h"
 #include "cli/report.h"
-#include "cli/safe_write.h"
 #include "cli/texts.h"
+#include "cli/write_run.h"
 #include "format/crypto_container.h"
 #include "format/file_list.h"
 #include "format/patch.h"
@@ -68,23 +75,20 @@ struct Options {
 // What became of one target.
 struct Outcome {
     enum Status { Changed, Unchanged, Error } status = Unchanged;
-    const char* problem = nullptr; // invalid, unreadable, unwritable, encrypted
+    // invalid, unreadable, unwritable, encrypted, not-configuration, too-large
+    const char* problem = nullptr;
     std::optional<validation::FailureReport> failure;
     std::vector<items::ItemDifference> differences; // --dry-run only
     std::string output;                             // the file written, if any
-    bool staged = false;                            // waiting in the write batch
+    std::string result;                             // the bytes to write, if any
 };
-
-// How many results wait for one flush to the medium at most.
-constexpr std::size_t kWriteBatch = 256;
 
 int Trouble(const std::string& problem) {
     std::cerr << "zavro6ip-cli: apply: " << problem << "\n";
     return kApplyTrouble;
 }
 
-Outcome ApplyTo(const Options& options, const std::string& target, const std::string& patch,
-                SafeWriteBatch& batch) {
+Outcome ApplyTo(const Options& options, const std::string& target, const std::string& patch) {
     Outcome outcome;
     InputSpec input = options.key;
     input.path = target;
@@ -96,7 +100,15 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
         return outcome;
     }
     T_Command_DEVICE device;
-    OpenConfiguration(text, key, device);
+    if (OpenConfiguration(text, key, device) == 0) {
+        // Another program's file, a note, an empty file: not a panel's.
+        std::cerr << "zavro6ip-cli: apply: " << Tr(Text::NoConfigurationCommand, {target}) << "\n";
+        SecureWipe(text);
+        SecureWipe(key);
+        outcome.status = Outcome::Error;
+        outcome.problem = "not-configuration";
+        return outcome;
+    }
     const std::string before = ConfigurationText(device);
     OpenPatched(text, patch, key, device);
     const std::string after = ConfigurationText(device);
@@ -126,14 +138,8 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
         outcome.problem = "encrypted";
         return outcome;
     }
-    const std::string& path = options.out.empty() ? target : options.out;
-    if (!batch.Stage(path, after)) {
-        outcome.status = Outcome::Error;
-        outcome.problem = "unwritable";
-        return outcome;
-    }
-    outcome.output = path;
-    outcome.staged = true;
+    outcome.output = options.out.empty() ? target : options.out;
+    outcome.result = after;
     return outcome;
 }
 
@@ -156,7 +162,7 @@ const char* StatusField(const Outcome& outcome) {
 }
 
 void PrintOutcome(const std::string& target, const Outcome& outcome) {
-    std::cout << target << ": " << StatusWord(outcome) << "\n";
+    std::cout << PlainFileName(target) << ": " << StatusWord(outcome) << "\n";
     PrintDifferences(std::cout, outcome.differences, false);
     if (outcome.failure) PrintFailure(std::cout, *outcome.failure);
     std::cout.flush();
@@ -230,8 +236,14 @@ int CmdApply(const std::vector<std::string>& args) {
     if (!ReadFileBytes(options.patch, patch, error)) return Trouble(options.patch + ": " + error);
     const std::optional<PatchLineProblem> bad = FindBadPatchLine(patch);
     if (bad) {
-        Trouble(Tr(Text::BadPatchLine,
-                   {options.patch, std::to_string(bad->number), Cp1251ToUtf8(bad->text)}));
+        if (bad->outOfRange)
+            Trouble(Tr(Text::PatchValueOutOfRange,
+                       {options.patch, std::to_string(bad->number), Cp1251ToUtf8(bad->text),
+                        std::to_string(bad->outOfRange->value), std::to_string(bad->outOfRange->min),
+                        std::to_string(bad->outOfRange->max)}));
+        else
+            Trouble(Tr(Text::BadPatchLine,
+                       {options.patch, std::to_string(bad->number), Cp1251ToUtf8(bad->text)}));
         if (options.json) {
             JsonWriter json(std::cout);
             json.BeginObject();
@@ -263,53 +275,54 @@ int CmdApply(const std::vector<std::string>& args) {
         json->BeginArray();
     }
     // One target at a time: a thousand configurations never sit in memory
-    // together. Results to be written wait in a batch of temporary files
-    // that is put in place at once, on a thread of its own while the next
-    // batch is made; the lines of the targets are printed, in order, when
-    // their files are in place.
-    struct Round {
-        SafeWriteBatch batch;
-        std::vector<std::pair<std::string, Outcome>> pending;
-    };
-    auto report = [&](Round& round, SafeWriteBatch::Result written) {
-        for (const std::string& line : written.reports)
-            std::cerr << line << "\n";
-        std::size_t next = 0;
-        for (auto& [target, outcome] : round.pending) {
-            if (outcome.staged && !written.written[next++]) {
-                outcome.status = Outcome::Error;
-                outcome.problem = "unwritable";
-                outcome.output.clear();
-            }
-            if (outcome.status == Outcome::Error)
-                status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
-            if (json)
-                WriteOutcome(*json, target, outcome, options.dryRun);
-            else
-                PrintOutcome(target, outcome);
+    // together. The results are written as WriteRun writes them, and the
+    // line of each target is printed, in order, when its file is in place.
+    std::deque<std::pair<std::string, Outcome>> pending;
+    WriteRun run([&](std::size_t, WriteRun::State state, const ReplaceResult* result) {
+        auto [target, outcome] = std::move(pending.front());
+        pending.pop_front();
+        if (state == WriteRun::State::Stopped) return; // untouched; counted below
+        if (state == WriteRun::State::Failed) {
+            const bool tooLarge = result->error == EFBIG;
+            std::cerr << "zavro6ip-cli: " << PlainFileName(outcome.output) << ": "
+                      << (tooLarge ? Tr(Text::ResultOverReadLimit,
+                                        {std::to_string(kMaxConfigurationFileSize)})
+                                   : ReplaceFailureText(*result))
+                      << "\n";
+            outcome.status = Outcome::Error;
+            outcome.problem = tooLarge ? "too-large" : "unwritable";
+            outcome.output.clear();
         }
-    };
-    auto current = std::make_unique<Round>();
-    std::unique_ptr<Round> committing;
-    std::future<SafeWriteBatch::Result> committed;
-    auto finishCommitting = [&] {
-        if (!committing) return;
-        report(*committing, committed.get());
-        committing.reset();
-    };
+        if (outcome.status == Outcome::Error)
+            status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
+        if (json)
+            WriteOutcome(*json, target, outcome, options.dryRun);
+        else
+            PrintOutcome(target, outcome);
+    });
     for (const std::string& target : options.targets) {
-        current->pending.emplace_back(target, ApplyTo(options, target, patch, current->batch));
-        if (current->batch.Staged() < kWriteBatch) continue;
-        finishCommitting();
-        committing = std::move(current);
-        committed = std::async(std::launch::async,
-                               [round = committing.get()] { return round->batch.CommitQuietly(); });
-        current = std::make_unique<Round>();
+        if (run.StopSignal() != 0) break;
+        Outcome outcome = ApplyTo(options, target, patch);
+        std::string result = std::move(outcome.result);
+        const std::string output = outcome.output;
+        pending.emplace_back(target, std::move(outcome));
+        if (result.empty())
+            run.Skip();
+        else
+            run.Write(output, result);
+        SecureWipe(result);
     }
-    finishCommitting();
-    report(*current, current->batch.CommitQuietly());
+    run.Finish();
+    const int signal = run.StopSignal();
+    if (signal != 0) {
+        std::cerr << "zavro6ip-cli: apply: "
+                  << Tr(Text::StoppedBySignal, {std::to_string(signal), std::to_string(run.Replaced())})
+                  << "\n";
+        status = StoppedStatus(signal);
+    }
     if (json) {
         json->EndArray();
+        if (signal != 0) json->Field("stopped", static_cast<long long>(signal));
         json->EndObject();
         json.reset();
     }

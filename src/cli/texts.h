@@ -40,6 +40,7 @@ enum class Text {
     WriteFailed,
     CannotCreateFile,
     FolderNotFlushed,
+    NotWritableFile,
     StandardOutput,
     CannotWriteStandardOutput,
     // check
@@ -70,6 +71,10 @@ enum class Text {
     EmptyTargetName,
     ContainerNeverWritten,
     BadPatchLine,
+    PatchValueOutOfRange,
+    NoConfigurationCommand,
+    StoppedBySignal,
+    ResultOverReadLimit,
     // history
     MoreThanOneIdent,
     // recover
