@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "format/file_list.h"
+#include "format/replace_file.h"
 #include "format/text_buffer.h"
 
 namespace zavro {
@@ -204,32 +205,18 @@ std::string RecoveryRoot(const char* stateHome, const char* home) {
 std::string RecoveryRoot() { return RecoveryRoot(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }
 
 bool WriteJournalFile(const std::string& path, std::string_view bytes, int& error) {
-    const std::string folder = FolderOf(path);
-    std::string temp = folder + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
-    // mkstemp makes the file 0600, exclusively.
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    // The writer keeps the mode of the file it replaces: a new journal is
+    // first made empty and 0600 (an empty journal holds no state and is
+    // not offered), so that no moment finds its codes readable by others.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) ::close(fd);
+    else if (errno != EEXIST) {
         error = errno;
         return false;
     }
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else p += n, left -= static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (!ok) error = errno;
-    if (::close(fd) != 0 && ok) ok = false, error = errno;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, error = errno;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return FlushFolderOf(folder, error);
+    const ReplaceResult result = ReplaceFile(path, bytes);
+    error = result.error;
+    return result.Ok();
 }
 
 // ---- Locks
@@ -290,6 +277,13 @@ std::vector<std::string> JournalIds(const std::string& root) {
     return ids;
 }
 
+// Whether the journal file holds anything: an empty one was made for a
+// first write that did not complete, and holds no state.
+bool HoldsState(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
 JournalEntry ReadEntry(const std::string& root, const std::string& id) {
     JournalEntry e;
     e.id = id;
@@ -326,6 +320,7 @@ bool LockHeld(const std::string& lockPath) {
 std::vector<JournalEntry> ListJournals(const std::string& root) {
     std::vector<JournalEntry> entries;
     for (const std::string& id : JournalIds(root)) {
+        if (!HoldsState(JoinPath(root, id + kJournalSuffix))) continue;
         JournalEntry e = ReadEntry(root, id);
         e.running = LockHeld(JoinPath(root, id + kLockSuffix));
         entries.push_back(std::move(e));
@@ -341,6 +336,13 @@ std::vector<ClaimedJournal> ClaimJournals(const std::string& root, const std::st
         int error = 0;
         std::optional<JournalLock> lock = JournalLock::Try(JoinPath(root, id + kLockSuffix), error);
         if (!lock) continue; // its program runs, or another start has claimed it
+        const std::string path = JoinPath(root, id + kJournalSuffix);
+        if (!HoldsState(path)) {
+            // Nothing to offer: what is left of it goes.
+            ::unlink(path.c_str());
+            lock->RemoveAndRelease();
+            continue;
+        }
         // Read once the lock is held: the program may have ended just now.
         claimed.push_back({ReadEntry(root, id), std::move(*lock)});
     }

@@ -75,7 +75,8 @@ inline constexpr const char* kJournalSuffix = ".journal";
 inline constexpr const char* kLockSuffix = ".lock";
 
 // The one place where a journal reaches the disk: the file at path replaced
-// whole by bytes, created 0600. error gets errno on a failure.
+// whole by bytes through the program's one file writer, created 0600.
+// error gets errno on a failure.
 bool WriteJournalFile(const std::string& path, std::string_view bytes, int& error);
 
 // An exclusive lock on a journal's lock file, held while the object lives.

@@ -8,37 +8,24 @@
 
 #include <QSocketNotifier>
 
+#include "format/replace_file.h"
+
 namespace zavro {
 
 namespace {
 
 int pipeFds[2] = {-1, -1};
 
-// Runs in the signal handler: async-signal-safe only.
+InterruptHook previousHook = nullptr;
+
+// Runs in the signal handler of the file writer: async-signal-safe only.
+// True: the program ends by itself once its journal is complete.
 bool NoteSignal(int signal) {
-    const unsigned char number = static_cast<unsigned char>(signal);
-    return ::write(pipeFds[1], &number, 1) == 1;
-}
-
-void Handler(int signal) {
     const int saved = errno;
-    NoteSignal(signal);
+    const unsigned char number = static_cast<unsigned char>(signal);
+    const bool noted = ::write(pipeFds[1], &number, 1) == 1;
     errno = saved;
-}
-
-// The one place where the program's handler is registered for the three
-// signals; a signal the program was started to ignore (nohup) stays ignored.
-void InstallHandler() {
-    for (int s : {SIGTERM, SIGHUP, SIGINT}) {
-        struct sigaction old {};
-        ::sigaction(s, nullptr, &old);
-        if (old.sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = Handler;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(s, &action, nullptr);
-    }
+    return noted;
 }
 
 } // namespace
@@ -47,16 +34,13 @@ InterruptNotice::InterruptNotice(QObject* parent) : QObject(parent) {
     if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &InterruptNotice::Read);
-    InstallHandler();
+    // The program's one registration for SIGTERM, SIGHUP and SIGINT.
+    previousHook = SetInterruptHook(NoteSignal);
 }
 
 InterruptNotice::~InterruptNotice() {
-    // Back to the default: a signal now ends the program at once.
-    for (int s : {SIGTERM, SIGHUP, SIGINT}) {
-        struct sigaction old {};
-        ::sigaction(s, nullptr, &old);
-        if (old.sa_handler == Handler) ::signal(s, SIG_DFL);
-    }
+    // Back to the writer's own handling: a signal now ends the program.
+    if (notifier_ != nullptr) SetInterruptHook(previousHook);
 }
 
 void InterruptNotice::Read() {
