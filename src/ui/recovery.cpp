@@ -54,6 +54,7 @@ TRecovery::TRecovery(TFormMain& form, const std::string& root)
     form_.OnClose = [close, alive, this] {
         const bool go = !close || close();
         if (go && !alive.expired() && !keep_ && writer_) {
+            if (OnTestEvent) OnTestEvent("remove", 0);
             writer_->Remove();
             writer_->Wait();
             journaled_ = false;
@@ -128,6 +129,7 @@ void TRecovery::JournalChange() {
     FileOfDocument(); // a document is known from its first showing
     if (!history.Changed()) {
         if (journaled_) {
+            if (OnTestEvent) OnTestEvent("remove", 0);
             writer_->Remove();
             journaled_ = false;
         }
@@ -168,11 +170,13 @@ void TRecovery::FocusChanged(QWidget* now) {
 bool TRecovery::KeepInJournalNow() {
     keep_ = true;
     if (!writer_ || form_.Changes() == nullptr) return false;
-    TChangeTracker* changes = form_.Changes();
-    const ChangeHistory& history = changes->History();
-    std::string text = ShownText();
-    if (text != history.UnchangedText()) Submit(std::move(text));
+    const ChangeHistory& history = form_.Changes()->History();
+    // Before the start file is open there is nothing of the user's.
+    std::string text = form_.StartupDone() ? ShownText() : history.Text();
+    if (text != history.Text()) Submit(std::move(text)); // typing beyond the last change
+    else if (history.Changed()) Submit(std::move(text));
     else if (journaled_) {
+        if (OnTestEvent) OnTestEvent("remove", 0);
         writer_->Remove();
         journaled_ = false;
     }
