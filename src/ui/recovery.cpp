@@ -261,6 +261,11 @@ void TRecovery::Interrupted(int signal) {
     ::_exit(128 + signal);
 }
 
+bool KeepUnsavedInJournal(TFormMain& form) {
+    auto* recovery = form.findChild<TRecovery*>(QStringLiteral("Recovery"), Qt::FindDirectChildrenOnly);
+    return recovery != nullptr && recovery->KeepInJournalNow();
+}
+
 TRecovery* AttachRecovery(TProgram& program) {
     return new TRecovery(*program.FormMain, RecoveryRoot());
 }

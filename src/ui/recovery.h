@@ -111,6 +111,12 @@ private:
     QPointer<QLineEdit> edit_;
 };
 
+// The window's recovery, if one is attached, keeps the working state in its
+// journal now (TRecovery::KeepInJournalNow): for the session manager's
+// commit-data request when the session allows no interaction. False when
+// no journal holds it.
+bool KeepUnsavedInJournal(TFormMain& form);
+
 // Attaches the recovery journal to the program's window: its journal in
 // $XDG_STATE_HOME/Ordavel/ZAVRO6IP/recovery, the offer of other journals
 // before the start file, the signals. Owned by the window.

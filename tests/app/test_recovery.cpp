@@ -280,6 +280,43 @@ class TestRecovery : public QObject {
         QVERIFY(Journals().empty());
     }
 
+    void savedLeavesNoJournal() {
+        const QString file = Path("sklad.ini");
+        WriteBytes(file, ConfigText("Склад 7"));
+        std::unique_ptr<Running> r = Start({file.toStdString()});
+        QVERIFY(r);
+        TFormMain& f = r->Form();
+        f.GotoItem("Tab_SMS", "E_SMS_Name");
+        auto* name = f.findChild<QLineEdit*>(QStringLiteral("E_SMS_Name"));
+        TypeText(name, QStringLiteral("1"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        QVERIFY(QTest::qWaitFor([&] { return !Journals().empty(); }, 2000));
+        ModalScript script;
+        script.Then(ChooseFile(Path("copy.ini"))).Then(AnswerOk(nullptr));
+        Push(f.B_Save);
+        QVERIFY(Finish(script));
+        QVERIFY(QTest::qWaitFor([&] { return Journals().empty(); }, 2000));
+    }
+
+    void keptForALogoutStaysWhenTheWindowCloses() {
+        std::unique_ptr<Running> r = Start({});
+        QVERIFY(r);
+        TFormMain& f = r->Form();
+        f.GotoItem("Tab_SMS", "E_SMS_Name");
+        auto* name = f.findChild<QLineEdit*>(QStringLiteral("E_SMS_Name"));
+        QVERIFY(name != nullptr && name->hasFocus());
+        TypeText(name, QStringLiteral("Выход")); // still in the edit
+        QVERIFY(KeepUnsavedInJournal(f));
+        const std::vector<JournalEntry> kept = Journals();
+        QCOMPARE(kept.size(), std::size_t(1));
+        QCOMPARE(Opened(kept[0].state->text).Get_DeviceName(), W("Выход"));
+        ModalScript script;
+        script.Then([](QWidget* w) { Push(qobject_cast<TFormSaveQuestion*>(w)->BitBtnDiscard); });
+        f.close();
+        QVERIFY(Finish(script));
+        QCOMPARE(Journals().size(), std::size_t(1));
+    }
+
     void unusableFolderIsSaidOnceAndTheProgramWorksOn() {
         // A file where the folder should be: no user, root included, makes
         // a folder under it.
