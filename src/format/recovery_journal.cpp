@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "format/file_list.h"
+#include "format/history.h"
 #include "format/replace_file.h"
 #include "format/text_buffer.h"
 
@@ -196,10 +197,7 @@ std::optional<JournalState> ParseJournal(std::string_view bytes) {
 }
 
 std::string RecoveryRoot(const char* stateHome, const char* home) {
-    std::string base;
-    if (stateHome != nullptr && stateHome[0] == '/') base = stateHome;
-    else base = std::string(home != nullptr ? home : "") + "/.local/state";
-    return JoinPath(base, "Ordavel/ZAVRO6IP/recovery");
+    return XdgFolder(stateHome, home, "/.local/state", "Ordavel/ZAVRO6IP/recovery");
 }
 
 std::string RecoveryRoot() { return RecoveryRoot(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }

@@ -8,9 +8,7 @@
 
 namespace zavro::ui {
 
-namespace {
-
-QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
+QLabel* MakeWindowText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
@@ -20,6 +18,8 @@ QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, cons
     SetTextColor(label, color);
     return label;
 }
+
+namespace {
 
 constexpr int kWidth = 800;
 constexpr int kItemColumnWidth = 380;
@@ -91,16 +91,16 @@ TFormPanelWrite::TFormPanelWrite(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kCaption));
     setFixedSize(kWidth, kHeight);
 
-    L_Title = MakeText(this, {24, 12, 600, 32}, ArialFont(16, true, false, true), Maroon());
+    L_Title = MakeWindowText(this, {24, 12, 600, 32}, ArialFont(16, true, false, true), Maroon());
     L_Title->setText(QString::fromUtf8(kCaption));
-    ST_Disk = MakeText(this, {24, 48, kWidth - 48, 24}, ArialFont(10, true, false), Qt::black);
-    ST_State = MakeText(this, kStateAbove, ArialFont(12, true, true), Maroon());
+    ST_Disk = MakeWindowText(this, {24, 48, kWidth - 48, 24}, ArialFont(10, true, false), Qt::black);
+    ST_State = MakeWindowText(this, kStateAbove, ArialFont(12, true, true), Maroon());
 
     TV_Differences = MakeDifferenceView(this, {24, 112, kWidth - 48, 374},
                                         QStringLiteral("В приборе -> записывается"));
     Watch(TV_Differences);
 
-    ST_History = MakeText(this, {24, 490, kWidth - 48, 40}, ArialFont(9, false, true), Gray());
+    ST_History = MakeWindowText(this, {24, 490, kWidth - 48, 40}, ArialFont(9, false, true), Gray());
     ST_History->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const QFont buttons = ArialFont(10, true, true);

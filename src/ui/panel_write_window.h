@@ -19,6 +19,9 @@
 
 namespace zavro::ui {
 
+// A text of the window: plain, wrapped, left and centred vertically.
+QLabel* MakeWindowText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color);
+
 // A list of differences, page by page: the view (two columns, the item and
 // its difference under the given header), its filling, and its lines (a
 // page's caption, then each of its items as "  label: difference", as the

@@ -17,17 +17,6 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SetTextColor(label, color);
-    return label;
-}
-
 // The configuration a state is compared with: the file as it is on disk
 // now, or, when that cannot be read, the text it was opened with.
 bool ReadFileNow(const JournalState& s, T_Command_DEVICE& device) {
@@ -102,9 +91,9 @@ TFormRecovery::TFormRecovery(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kCaption));
     setFixedSize(kWidth, kHeight);
 
-    L_Title = MakeText(this, {24, 12, kWidth - 48, 32}, ArialFont(16, true, false, true), Maroon());
+    L_Title = MakeWindowText(this, {24, 12, kWidth - 48, 32}, ArialFont(16, true, false, true), Maroon());
     L_Title->setText(QString::fromUtf8(kCaption));
-    ST_Explanation = MakeText(this, {24, 46, kWidth - 48, 36}, ArialFont(10, true, false), Qt::black);
+    ST_Explanation = MakeWindowText(this, {24, 46, kWidth - 48, 36}, ArialFont(10, true, false), Qt::black);
     ST_Explanation->setText(QStringLiteral(
         "Работа программы была прервана, а изменения в конфигурации не были сохранены. "
         "Они сохранились в журнале и могут быть восстановлены."));
@@ -128,7 +117,7 @@ TFormRecovery::TFormRecovery(QWidget* parent)
     connect(TV_Journals, &QTreeWidget::currentItemChanged, this, [this] { ShowSelected(); });
     Watch(TV_Journals);
 
-    ST_Note = MakeText(this, {24, 212, kWidth - 48, 40}, ArialFont(10, true, true), Maroon());
+    ST_Note = MakeWindowText(this, {24, 212, kWidth - 48, 40}, ArialFont(10, true, true), Maroon());
     TV_Differences = MakeDifferenceView(this, {24, 256, kWidth - 48, 270},
                                         QStringLiteral("На диске -> в журнале"));
     Watch(TV_Differences);

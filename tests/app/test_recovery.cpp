@@ -99,6 +99,18 @@ class TestRecovery : public QObject {
         return r;
     }
 
+    // The program on sklad.ini holding a configuration of that alias.
+    std::unique_ptr<Running> StartOnFile(const char* alias) {
+        WriteBytes(Path("sklad.ini"), ConfigText(alias));
+        return Start({Path("sklad.ini").toStdString()});
+    }
+
+    // The alias edit of the "SMS" page, focused.
+    static QLineEdit* NameEdit(TFormMain& f) {
+        f.GotoItem("Tab_SMS", "E_SMS_Name");
+        return f.findChild<QLineEdit*>(QStringLiteral("E_SMS_Name"));
+    }
+
     // The journals of the folder now.
     std::vector<JournalEntry> Journals() const { return ListJournals(root_); }
 
@@ -243,13 +255,11 @@ class TestRecovery : public QObject {
 
     void journalFollowsTypingAndGoesWithNotSaving() {
         const QString file = Path("sklad.ini");
-        WriteBytes(file, ConfigText("Склад 7"));
-        std::unique_ptr<Running> r = Start({file.toStdString()});
+        std::unique_ptr<Running> r = StartOnFile("Склад 7");
         QVERIFY(r);
         TFormMain& f = r->Form();
         QVERIFY(Journals().empty());
-        f.GotoItem("Tab_SMS", "E_SMS_Name");
-        auto* name = f.findChild<QLineEdit*>(QStringLiteral("E_SMS_Name"));
+        QLineEdit* name = NameEdit(f);
         QVERIFY(name != nullptr && name->hasFocus());
         QTest::keyClick(name, Qt::Key_End);
         TypeText(name, QStringLiteral("А"));
@@ -281,13 +291,10 @@ class TestRecovery : public QObject {
     }
 
     void savedLeavesNoJournal() {
-        const QString file = Path("sklad.ini");
-        WriteBytes(file, ConfigText("Склад 7"));
-        std::unique_ptr<Running> r = Start({file.toStdString()});
+        std::unique_ptr<Running> r = StartOnFile("Склад 7");
         QVERIFY(r);
         TFormMain& f = r->Form();
-        f.GotoItem("Tab_SMS", "E_SMS_Name");
-        auto* name = f.findChild<QLineEdit*>(QStringLiteral("E_SMS_Name"));
+        QLineEdit* name = NameEdit(f);
         TypeText(name, QStringLiteral("1"));
         QTest::keyClick(name, Qt::Key_Tab);
         QVERIFY(QTest::qWaitFor([&] { return !Journals().empty(); }, 2000));
@@ -302,8 +309,7 @@ class TestRecovery : public QObject {
         std::unique_ptr<Running> r = Start({});
         QVERIFY(r);
         TFormMain& f = r->Form();
-        f.GotoItem("Tab_SMS", "E_SMS_Name");
-        auto* name = f.findChild<QLineEdit*>(QStringLiteral("E_SMS_Name"));
+        QLineEdit* name = NameEdit(f);
         QVERIFY(name != nullptr && name->hasFocus());
         TypeText(name, QStringLiteral("Выход")); // still in the edit
         QVERIFY(KeepUnsavedInJournal(f));
@@ -333,8 +339,7 @@ class TestRecovery : public QObject {
         ModalScript quiet; // said once only
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        f.GotoItem("Tab_SMS", "E_SMS_Name");
-        auto* name = f.findChild<QLineEdit*>(QStringLiteral("E_SMS_Name"));
+        QLineEdit* name = NameEdit(f);
         QVERIFY(name != nullptr && name->hasFocus());
         TypeText(name, QStringLiteral("X"));
         QTest::keyClick(name, Qt::Key_Tab);
