@@ -105,8 +105,12 @@ bool MakeFolders(const std::string& path, int& error) {
         pos = slash + 1;
     }
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = errno != 0 ? errno : ENOTDIR;
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = ENOTDIR;
         return false;
     }
     // A folder made by someone else with wider rights is narrowed.

@@ -12,6 +12,7 @@
 
 #include "format/recovery_journal.h"
 #include "format/writer.h"
+#include "support/as_user.h"
 #include "support/cli_run.h"
 #include "support/default_device.h"
 
@@ -152,7 +153,21 @@ TEST_F(JournalFolder, UnusableFolderIsRefused) {
     std::ofstream(root_) << "a file where the folder should be";
     int error = 0;
     EXPECT_FALSE(RecoveryJournal::Create(root_, error));
-    EXPECT_NE(error, 0);
+    EXPECT_EQ(error, ENOTDIR);
+}
+
+TEST_F(JournalFolder, ReadOnlyFolderIsRefusedToAnOrdinaryUser) {
+    // The folder belongs to the ordinary user, who may not write it.
+    fs::create_directories(root_);
+    for (fs::path p = root_; p != dir_.parent_path(); p = p.parent_path())
+        ASSERT_EQ(::chown(p.c_str(), testing_support::OrdinaryUid(), testing_support::OrdinaryGid()), 0);
+    fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
+    const int refused = testing_support::RunAsOrdinaryUser([&] {
+        int error = 0;
+        return !RecoveryJournal::Create(root_, error) && error == EACCES ? 0 : 1;
+    });
+    EXPECT_EQ(refused, 0);
+    fs::permissions(root_, fs::perms::owner_all);
 }
 
 TEST_F(JournalFolder, FileOnDiskComparedWithTheOneOpened) {
