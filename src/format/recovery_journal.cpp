@@ -331,7 +331,46 @@ std::vector<JournalEntry> ListJournals(const std::string& root) {
     return entries;
 }
 
+namespace {
+
+// What programs gone have left beside their journals: a lock file without a
+// journal (a run that ended without one), and a temporary file of a write
+// stopped halfway (".<id>.journal.XXXXXX"). Only those whose lock is free go.
+void RemoveLeftovers(const std::string& root, const std::string& ownId) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(root.c_str())) {
+        while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+        ::closedir(dir);
+    }
+    const std::string_view lockSuffix = kLockSuffix;
+    const std::string journalInfix = std::string(kJournalSuffix) + ".";
+    for (const std::string& name : names) {
+        std::string id;
+        bool temporary = false;
+        if (name.size() > 1 && name[0] == '.' && name.find(journalInfix) != std::string::npos) {
+            id = name.substr(1, name.rfind(journalInfix) - 1);
+            temporary = true;
+        } else if (name[0] != '.' && EndsWith(name, lockSuffix)) {
+            id = name.substr(0, name.size() - lockSuffix.size());
+            struct stat st {};
+            if (::lstat(JoinPath(root, id + kJournalSuffix).c_str(), &st) == 0) continue; // a journal's
+        } else {
+            continue;
+        }
+        if (id.empty() || id == ownId) continue;
+        int error = 0;
+        std::optional<JournalLock> lock = JournalLock::Try(JoinPath(root, id + kLockSuffix), error);
+        if (!lock) continue; // its program runs
+        if (temporary) ::unlink(JoinPath(root, name).c_str());
+        // The lock file goes with its journal, not before.
+        if (::access(JoinPath(root, id + kJournalSuffix).c_str(), F_OK) != 0) lock->RemoveAndRelease();
+    }
+}
+
+} // namespace
+
 std::vector<ClaimedJournal> ClaimJournals(const std::string& root, const std::string& ownId) {
+    RemoveLeftovers(root, ownId);
     std::vector<ClaimedJournal> claimed;
     for (const std::string& id : JournalIds(root)) {
         if (id == ownId) continue;

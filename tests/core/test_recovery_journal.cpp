@@ -1,6 +1,7 @@
 // The recovery journal: its file read back exactly or refused as damaged,
 // its folder and modes, the lock a running program holds, and the tool's
 // recover command.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,25 @@ TEST_F(JournalFolder, RunningProgramsJournalIsNeverClaimedAndAGoneOnesIs) {
     const std::vector<JournalEntry> left = ListJournals(root_);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].id, running->Id());
+}
+
+TEST_F(JournalFolder, LeftoversOfProgramsGoneAreCleared) {
+    int error = 0;
+    std::unique_ptr<RecoveryJournal> running = RecoveryJournal::Create(root_, error);
+    ASSERT_TRUE(running);
+    const fs::path root(root_);
+    // A write of the running program under way, and what gone ones left.
+    const fs::path ownTemp = root / ("." + running->Id() + ".journal.Ab12Cd");
+    std::ofstream(ownTemp) << "half";
+    std::ofstream(root / ".gone-1.journal.Xy34Zw") << "half";
+    std::ofstream(root / "gone-1.lock");
+    std::ofstream(root / "gone-2.lock");
+    std::ofstream(root / "gone-3.journal"); // made for a first write that did not complete
+    EXPECT_TRUE(ClaimJournals(root_, "own").empty());
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(root)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{ownTemp.filename().string(), running->Id() + ".lock"}));
 }
 
 TEST_F(JournalFolder, DamagedJournalIsListedAndKept) {
