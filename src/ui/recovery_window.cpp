@@ -54,24 +54,17 @@ RecoveryOffer MakeRecoveryOffer(const JournalEntry& entry) {
     } else {
         o.path = ShownPath(s.file);
         o.name = ShownPath(JournalFileName(s));
-        bool read = false;
-        switch (fileNow) {
-        case FileNow::Same:
-            o.fileState = QStringLiteral("не изменялся");
-            read = ReadFileNow(s, now);
-            break;
-        case FileNow::Changed:
+        const bool read = fileNow != FileNow::Missing && ReadFileNow(s, now);
+        if (fileNow == FileNow::Same) o.fileState = QStringLiteral("не изменялся");
+        if (fileNow == FileNow::Changed) {
             o.fileState = QStringLiteral("изменён на диске");
             o.note = QStringLiteral("Файл изменён на диске после открытия: изменения показаны "
                                     "относительно файла, каким он стал.");
-            read = ReadFileNow(s, now);
-            break;
-        case FileNow::Missing:
+        }
+        if (fileNow == FileNow::Missing) {
             o.fileState = QStringLiteral("файла нет");
             o.note = QStringLiteral("Файла больше нет на диске: изменения показаны относительно "
                                     "конфигурации, открытой из него.");
-            break;
-        case FileNow::Defaults: break;
         }
         if (!read) {
             if (fileNow != FileNow::Missing)
