@@ -8,7 +8,9 @@
 //   "Восстановить" shows exactly that configuration;
 // - SIGTERM and SIGHUP: the program ends with 128 + the signal, once the
 //   journal holds the last state handed over.
-// Every run has state, data and config folders of its own.
+// A second program started while the first keeps its journal offers nothing
+// and takes nothing. Every run has state, data and config folders of its
+// own.
 //
 // ZAVRO6IP_KILL_RUNS and ZAVRO6IP_KILL_SEED change the number of runs and
 // the first seed (scripts/recovery-kill runs as many as asked).
@@ -43,10 +45,13 @@ struct Child {
     std::string output;  // the journal's events, one a line
 };
 
-// Starts the program with the script, waits delayMs (or until it ends, if
-// delayMs < 0), sends the signal, and collects what it printed.
-Child RunProgram(const std::string& dir, const std::string& script, const std::string& file, int delayMs,
-                 int signal) {
+struct Started {
+    pid_t pid = -1;
+    int out = -1; // what it prints
+};
+
+// Starts the program on the file with the script.
+Started StartProgram(const std::string& dir, const std::string& script, const std::string& file) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return {};
     const pid_t pid = ::fork();
@@ -66,6 +71,14 @@ Child RunProgram(const std::string& dir, const std::string& script, const std::s
         ::_exit(121);
     }
     ::close(out[1]);
+    return {pid, out[0]};
+}
+
+// Waits delayMs (or until the program ends, if delayMs < 0), sends the
+// signal, and collects what it printed.
+Child FinishProgram(const Started& program, int delayMs, int signal) {
+    const pid_t pid = program.pid;
+    const int out = program.out;
     Child child;
     const auto started = std::chrono::steady_clock::now();
     bool sent = false;
@@ -82,19 +95,24 @@ Child RunProgram(const std::string& dir, const std::string& script, const std::s
                 waited = delayMs - elapsed;
             }
         }
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{out, POLLIN, 0};
         if (::poll(&p, 1, waited) > 0) {
             char buffer[4096];
-            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            const ssize_t n = ::read(out, buffer, sizeof buffer);
             if (n <= 0) break; // the program has ended
             child.output.append(buffer, static_cast<std::size_t>(n));
         }
         // A program that outlives its run is a failure; it is ended.
         if (std::chrono::steady_clock::now() - started > std::chrono::seconds(30)) ::kill(pid, SIGKILL);
     }
-    ::close(out[0]);
+    ::close(out);
     ::waitpid(pid, &child.status, 0);
     return child;
+}
+
+Child RunProgram(const std::string& dir, const std::string& script, const std::string& file, int delayMs,
+                 int signal) {
+    return FinishProgram(StartProgram(dir, script, file), delayMs, signal);
 }
 
 // The journal's events as the program printed them: what was handed to
@@ -230,6 +248,32 @@ class TestRecoveryKill : public QObject {
     }
 
   private slots:
+    // A second program started while the first keeps its journal offers
+    // nothing and takes nothing; each keeps its own.
+    void twoProgramsKeepTheirOwnJournals() {
+        QTemporaryDir temp;
+        const std::string dir = temp.path().toStdString();
+        const std::string file = dir + "/object.ini";
+        T_Command_DEVICE d;
+        d.SetDefaults();
+        WriteFile(file, ConfigurationText(d));
+        WriteFile(dir + "/first", "line la1-First\npause 20000\n");
+        const Started first = StartProgram(dir, dir + "/first", file);
+        const std::string root = RecoveryRoot((dir + "/state").c_str(), dir.c_str());
+        QVERIFY(QTest::qWaitFor([&] { return ListJournals(root).size() == 1; }, 10000));
+        const std::string kept = ReadFile(ListJournals(root)[0].path);
+        WriteFile(dir + "/second", "line la2-Second\npause 300\ndump " + dir + "/second.ini\nexit 0\n");
+        const Child second = RunProgram(dir, dir + "/second", file, -1, 0);
+        // Shown no recovery window, it ran its script through.
+        QVERIFY(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 0);
+        const std::vector<JournalEntry> both = ListJournals(root);
+        QCOMPARE(both.size(), std::size_t(2)); // the second's own, and the first's untouched
+        QVERIFY(both[0].running != both[1].running); // the second has ended
+        for (const JournalEntry& e : both)
+            if (e.running) QCOMPARE(ReadFile(e.path), kept);
+        FinishProgram(first, 0, SIGKILL);
+    }
+
     void cleanupTestCase() {
         qInfo("%d runs, %d of them with a journal restored after the restart", runs_, restored_);
     }
