@@ -3,7 +3,12 @@
 // every registered page, and the same for each page alone, to find the
 // page that costs most; and what tracking the user's changes costs: one
 // change recorded (UnLoad of every page and the comparison of the texts)
-// and one undo (every page redrawn), with 250 keys filled.
+// and one undo (every page redrawn), with 250 keys filled; and what the
+// recovery journal costs the window's thread per change, and how long a
+// change takes to be on disk.
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +22,7 @@
 #include "ui/change_tracker.h"
 #include "ui/mainwindow.h"
 #include "ui/pages/pages.h"
+#include "ui/recovery.h"
 
 using namespace zavro;
 using namespace zavro::ui;
@@ -154,6 +160,78 @@ void BM_Undo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The window's recovery journal, kept in a folder of its own; the writer's
+// events tell when a state is on disk.
+struct Journaled {
+    QTemporaryDir dir;
+    TRecovery* recovery = nullptr;
+    std::mutex mutex;
+    std::condition_variable written;
+    std::uint64_t handed = 0;
+    std::uint64_t done = 0;
+
+    void WaitWritten() {
+        std::unique_lock<std::mutex> lock(mutex);
+        written.wait(lock, [this] { return done >= handed; });
+    }
+};
+
+Journaled& Journal() {
+    static Journaled* j = [] {
+        auto* journaled = new Journaled();
+        journaled->recovery = new TRecovery(*Window().form, journaled->dir.filePath(QStringLiteral("state")).toStdString());
+        journaled->recovery->OnTestEvent = [journaled](const char* event, std::uint64_t n) {
+            const std::lock_guard<std::mutex> lock(journaled->mutex);
+            if (std::string(event) == "state") journaled->handed = n;
+            if (std::string(event) == "written" || std::string(event) == "failed") journaled->done = n;
+            journaled->written.notify_all();
+        };
+        return journaled;
+    }();
+    return *j;
+}
+
+// A full configuration with one change recorded, so that it is unsaved.
+TChangeTracker& ChangedWithJournal() {
+    Journaled& j = Journal();
+    TChangeTracker& changes = StartedChanges();
+    auto* edit = Window().form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
+    edit->setText(QStringLiteral("54321"));
+    changes.Report(edit);
+    changes.Flush();
+    j.WaitWritten();
+    if (!j.recovery->Journaling() || !changes.History().Changed()) std::abort();
+    return changes;
+}
+
+// What the journal costs the window's thread per change: the state taken
+// from the history and handed to the writer's thread.
+void BM_JournalChange(benchmark::State& state) {
+    ChangedWithJournal();
+    Journaled& j = Journal();
+    for (auto _ : state) j.recovery->JournalChange();
+    j.WaitWritten();
+}
+BENCHMARK(BM_JournalChange)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// From a change handed over to the journal replaced on disk (flushed, the
+// folder flushed).
+void BM_JournalChangeOnDisk(benchmark::State& state) {
+    ChangedWithJournal();
+    Journaled& j = Journal();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        j.recovery->JournalChange();
+        j.WaitWritten();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_JournalChangeOnDisk)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -3,11 +3,13 @@
 //
 // With the environment variable ZAVRO6IP_STARTUP_BENCHMARK set the program
 // quits as soon as its window has been shown (used to measure start-up).
+// ZAVRO6IP_TEST_SCRIPT is for tests only (see app/test_script.h).
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
 
 #include "app/program.h"
+#include "app/test_script.h"
 #include "widgets/language.h"
 
 int main(int argc, char* argv[]) {
@@ -21,6 +23,7 @@ int main(int argc, char* argv[]) {
     const zavro::app::AssembledProgram assembled =
         zavro::app::AssembleProgram(zavro::app::ProgramArguments(argc, argv));
     zavro::ui::TFormMain& form = *assembled.program->FormMain;
+    zavro::app::StartTestScript(*assembled.program, assembled.recovery);
     if (qEnvironmentVariableIsSet("ZAVRO6IP_STARTUP_BENCHMARK"))
         QObject::connect(&form, &zavro::ui::TFormMain::firstShown, &app,
                          [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });

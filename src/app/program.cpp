@@ -5,6 +5,7 @@
 #include "keyreader/program_reader.h"
 #include "print/print_command.h"
 #include "ui/pages/pages.h"
+#include "ui/recovery.h"
 
 namespace zavro::app {
 
@@ -20,6 +21,7 @@ AssembledProgram AssembleProgram(const std::vector<std::string>& arguments) {
     assembled.program = ui::StartProgram(arguments, ui::AllPages());
     assembled.printing = print::AttachPrinting(*assembled.program->FormMain);
     assembled.reader = keyreader::AttachKeyReader(*assembled.program);
+    assembled.recovery = ui::AttachRecovery(*assembled.program);
     return assembled;
 }
 

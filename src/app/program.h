@@ -15,6 +15,9 @@ class TPrintCommand;
 namespace zavro::keyreader {
 class TKeyReader;
 }
+namespace zavro::ui {
+class TRecovery;
+}
 
 namespace zavro::app {
 
@@ -22,6 +25,7 @@ struct AssembledProgram {
     std::unique_ptr<ui::TProgram> program;
     print::TPrintCommand* printing = nullptr;  // owned by the main window
     keyreader::TKeyReader* reader = nullptr;   // owned by the main window
+    ui::TRecovery* recovery = nullptr;         // owned by the main window
 };
 
 // The program's arguments after its own name, as the bytes the system gave

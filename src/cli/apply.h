@@ -1,74 +1,83 @@
 // How apply puts the configurations it changed in place, shared with the
 // other commands that change configurations where they lie (revoke-key):
-// refusals as apply's (an encrypted container is written only to -o), each
-// file replaced whole through the safe writer, in batches flushed at once on
-// a thread of their own while the next targets are made, and each target's
-// line printed, in order, once its file is in place.
+// one target at a time is made (a thousand configurations never sit in
+// memory together), its result written as WriteRun writes it (the core
+// writer, in batches committed on a thread of their own while the next
+// targets are made), and each target's line printed, in order, once its
+// file is in place. SIGINT, SIGTERM and SIGHUP stop the run between
+// targets: nothing half-made is left and what was replaced is reported.
 #pragma once
 
-#include <cstddef>
+#include <deque>
 #include <functional>
-#include <map>
-#include <memory>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/write_run.h"
+#include "format/crypto_container.h"
+
 namespace zavro::cli {
 
-class TargetWriter {
-  public:
-    // Hears of each target, in the order of Write and Skip, once its file is
-    // in place or has failed (written false); a target skipped is heard of
-    // with written true as soon as those before it are.
-    using Report = std::function<void(std::size_t target, bool written)>;
-
-    // command: the command's name for messages.
-    TargetWriter(std::string command, Report report);
-    // Finish.
-    ~TargetWriter();
-    TargetWriter(const TargetWriter&) = delete;
-    TargetWriter& operator=(const TargetWriter&) = delete;
-
-    // The next target's new configuration text, written to out (-o) or in
-    // place of the target. Returns the reason it is refused ("encrypted",
-    // "unwritable", after a message on standard error) or nullptr; path gets
-    // the file it goes to. A refused target is reported as not written.
-    const char* Write(const std::string& target, const std::string& out, const std::string& text,
-                      std::string& path);
-    // The next target has nothing to write.
-    void Skip();
-    // Puts everything staged in place and reports every target left.
-    void Finish();
-
-  private:
-    struct Round;
-    void StartCommit();
-    void FinishCommitting();
-
-    std::string command_;
-    Report report_;
-    std::size_t next_ = 0; // the next target's number
-    std::unique_ptr<Round> current_;
-    std::unique_ptr<Round> committing_;
+// What a command decided to write for one target: the file (empty when
+// nothing is written) and its new bytes.
+struct TargetWrite {
+    std::string path;
+    std::string bytes;
 };
 
-// Each target in turn: make decides what becomes of it (telling the writer
-// what to write, or to skip it) and returns its outcome; report hears of each
-// outcome, in the order of the targets, once its file is in place (written
-// false when it could not be). One target at a time: a thousand
-// configurations never sit in memory together.
+// An encrypted container is never rewritten in place (only to -o): prints
+// why on standard error and returns the problem word "encrypted"; nullptr
+// when the target may be written.
+const char* RefuseContainerInPlace(const std::string& command, const std::string& target, const std::string& out);
+
+// Prints on standard error why path could not be replaced and returns the
+// problem word: "too-large" for a result no command could read back,
+// "unwritable" otherwise.
+const char* ReportWriteFailure(const std::string& path, const ReplaceResult& result);
+
+// Prints on standard error that a signal stopped the command after
+// `replaced` files were put in place.
+void ReportStopped(const std::string& command, int signal, std::size_t replaced);
+
+// Each target in turn: make decides what becomes of it (filling write when
+// it has something to write) and returns its outcome; report hears of each
+// outcome, in the order of the targets, once its file is in place, with the
+// problem word of a write that failed (nullptr otherwise). Targets left when
+// a signal came are neither made nor reported. Returns that signal, 0 when
+// the run was not stopped.
 template <typename Outcome>
-void WriteTargets(const std::string& command, const std::vector<std::string>& targets,
-                  const std::function<Outcome(const std::string& target, TargetWriter& writer)>& make,
-                  const std::function<void(const std::string& target, Outcome& outcome, bool written)>& report) {
-    std::map<std::size_t, Outcome> pending;
-    TargetWriter writer(command, [&](std::size_t number, bool written) {
-        report(targets[number], pending.at(number), written);
-        pending.erase(number);
+int WriteTargets(const std::string& command, const std::vector<std::string>& targets,
+                 const std::function<Outcome(const std::string& target, TargetWrite& write)>& make,
+                 const std::function<void(const std::string& target, Outcome& outcome, const char* failure)>& report) {
+    struct Pending {
+        const std::string* target;
+        Outcome outcome;
+        std::string path;
+    };
+    std::deque<Pending> pending;
+    WriteRun run([&](std::size_t, WriteRun::State state, const ReplaceResult* result) {
+        Pending item = std::move(pending.front());
+        pending.pop_front();
+        if (state == WriteRun::State::Stopped) return; // untouched; counted below
+        const char* failure = state == WriteRun::State::Failed ? ReportWriteFailure(item.path, *result) : nullptr;
+        report(*item.target, item.outcome, failure);
     });
-    // A target is heard of only after its own turn, so its outcome is there.
-    for (std::size_t i = 0; i < targets.size(); ++i) pending[i] = make(targets[i], writer);
-    writer.Finish();
+    for (const std::string& target : targets) {
+        if (run.StopSignal() != 0) break;
+        TargetWrite write;
+        Outcome outcome = make(target, write);
+        pending.push_back(Pending{&target, std::move(outcome), write.path});
+        if (write.path.empty())
+            run.Skip();
+        else
+            run.Write(write.path, write.bytes);
+        SecureWipe(write.bytes);
+    }
+    run.Finish();
+    const int signal = run.StopSignal();
+    if (signal != 0) ReportStopped(command, signal, run.Replaced());
+    return signal;
 }
 
 } // namespace zavro::cli

@@ -1,5 +1,5 @@
 #include "cli/cli.h"
-#include "cli/safe_write.h"
+#include "cli/plain_text.h"
 #include "cli/texts.h"
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include "format/crypto_container.h"
 #include "format/file_list.h"
 #include "format/reader.h"
+#include "format/replace_file.h"
 #include "format/text_buffer.h"
 #include "format/writer.h"
 #include "model/cp1251.h"
@@ -24,11 +25,25 @@ namespace {
 int FileError(const std::string& path, const std::string& reason) {
     // The file reading's own reason and the system's in the tool's language.
     const std::string text = reason == "not a regular file" ? Tr(Text::NotRegularFile) : SystemReason(reason);
-    std::cerr << "zavro6ip-cli: " << path << ": " << text << "\n";
+    std::cerr << "zavro6ip-cli: " << PlainFileName(path) << ": " << text << "\n";
     return kExitFileError;
 }
 
 } // namespace
+
+std::string ReplaceFailureText(const ReplaceResult& result) {
+    const std::string reason = SystemReason(std::strerror(result.error));
+    switch (result.status) {
+    case ReplaceStatus::Replaced: return {};
+    case ReplaceStatus::NotRegular: return Tr(Text::NotRegularFile);
+    case ReplaceStatus::NotWritable: return Tr(Text::NotWritableFile) + ": " + reason;
+    case ReplaceStatus::CannotCreate: return Tr(Text::CannotCreateFile) + ": " + reason;
+    case ReplaceStatus::CannotWrite:
+    case ReplaceStatus::CannotRename: return Tr(Text::WriteFailed) + ": " + reason;
+    case ReplaceStatus::FolderNotFlushed: return Tr(Text::FolderNotFlushed);
+    }
+    return reason;
+}
 
 void PrintUsage(std::ostream& out) { out << Tr(Text::Usage); }
 
@@ -154,13 +169,15 @@ bool ParseOutputOption(const std::vector<std::string>& args, std::size_t& i, std
     if (a == "-o" || a == "--output") {
         if (i + 1 >= args.size()) problem = Tr(Text::OptionNeedsValue, {a});
         else out = args[++i];
-        return true;
-    }
-    if (a.rfind("--output=", 0) == 0) {
+    } else if (a.rfind("--output=", 0) == 0) {
         out = a.substr(9);
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    // An empty name (an empty shell variable) never means "in place" or
+    // "standard output": the command would write where nobody asked.
+    if (problem.empty() && out.empty()) problem = Tr(Text::OutputNeedsFileName);
+    return true;
 }
 
 int WriteOutput(const T_Command_DEVICE& device, const std::string& outPath) {
@@ -173,9 +190,10 @@ int WriteBytes(const std::string& text, const std::string& outPath) {
         std::cout.flush();
         return std::cout ? kExitOk : FileError(Tr(Text::StandardOutput), Tr(Text::WriteFailed));
     }
-    SafeWriteBatch batch;
-    if (!batch.Stage(outPath, text)) return kExitFileError;
-    return batch.Commit().front() ? kExitOk : kExitFileError;
+    const ReplaceResult result = ReplaceFile(outPath, text);
+    if (result.Ok()) return kExitOk;
+    std::cerr << "zavro6ip-cli: " << PlainFileName(outPath) << ": " << ReplaceFailureText(result) << "\n";
+    return kExitFileError;
 }
 
 } // namespace zavro::cli

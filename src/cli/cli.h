@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "format/replace_file.h"
 #include "model/device.h"
 
 namespace zavro::cli {
@@ -45,9 +46,12 @@ int WriteOutput(const T_Command_DEVICE& device, const std::string& outPath);
 // The same for any bytes.
 int WriteBytes(const std::string& bytes, const std::string& outPath);
 
+// Why the core writer did not replace a file, in the tool's language.
+std::string ReplaceFailureText(const ReplaceResult& result);
+
 // Takes "-o OUT", "--output OUT" or "--output=OUT" at args[i], advancing i
-// past a value; true when args[i] was one of them. A missing value is
-// reported in problem.
+// past a value; true when args[i] was one of them. A missing or empty value
+// is reported in problem.
 bool ParseOutputOption(const std::vector<std::string>& args, std::size_t& i, std::string& out,
                        std::string& problem);
 

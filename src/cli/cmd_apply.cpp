@@ -3,14 +3,19 @@
 //
 //   zavro6ip-cli apply P TARGET... [--key KEY | --key-file F] [--dry-run] [-o OUT] [--json]
 //
-// P is checked first: every line must be one command the reader takes;
-// otherwise nothing is touched. Each target in turn is then opened as
+// P is checked first: every line must be one command the reader takes,
+// its values within their commands' ranges; otherwise nothing is touched. Each target in turn is then opened as
 // convert opens it, with P's lines read after its configuration text, and
 // the result is validated as a save validates. A result that passes is
-// written in place (through the safe writer) or to OUT when only one target
-// is given; one that fails is left unwritten and its rule printed as check
-// prints it. An encrypted container is never written: it needs -o. With
-// --dry-run the differences are printed and nothing is written.
+// written in place (through the core writer, as WriteRun writes) or to OUT
+// when only one target is given; one that fails is left unwritten and its
+// rule printed as check prints it. Refused, each named with its reason and
+// left byte for byte as it was: a target holding no command of the
+// configuration table, a result over the read limit, a target that is not
+// a regular file or that its user may not write, an encrypted container
+// without -o. With --dry-run the differences are printed and nothing is
+// written. SIGINT and SIGTERM stop the run: what was replaced is reported,
+// nothing half-made is left, exit 128 + the signal.
 //
 // One line per target on standard output: "<path>: изменено",
 // "<path>: без изменений" or "<path>: ошибка". Exit status 0 when every
@@ -18,9 +23,7 @@
 // others are still written), 2 on trouble (a bad patch, a target that
 // cannot be read or written: reported, the others still done).
 #include <algorithm>
-#include <future>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,8 +32,8 @@
 #include "cli/apply.h"
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/plain_text.h"
 #include "cli/report.h"
-#include "cli/safe_write.h"
 #include "cli/texts.h"
 #include "format/crypto_container.h"
 #include "format/file_list.h"
@@ -70,7 +73,8 @@ struct Options {
 // What became of one target.
 struct Outcome {
     enum Status { Changed, Unchanged, Error } status = Unchanged;
-    const char* problem = nullptr; // invalid, unreadable, unwritable, encrypted
+    // invalid, unreadable, unwritable, encrypted, not-configuration, too-large
+    const char* problem = nullptr;
     std::optional<validation::FailureReport> failure;
     std::vector<items::ItemDifference> differences; // --dry-run only
     std::string output;                             // the file written, if any
@@ -81,8 +85,7 @@ int Trouble(const std::string& problem) {
     return kApplyTrouble;
 }
 
-Outcome ApplyTo(const Options& options, const std::string& target, const std::string& patch,
-                TargetWriter& writer) {
+Outcome ApplyTo(const Options& options, const std::string& target, const std::string& patch, TargetWrite& write) {
     Outcome outcome;
     InputSpec input = options.key;
     input.path = target;
@@ -91,11 +94,18 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
     if (LoadInput(input, text, key) != kExitOk) {
         outcome.status = Outcome::Error;
         outcome.problem = "unreadable";
-        writer.Skip();
         return outcome;
     }
     T_Command_DEVICE device;
-    OpenConfiguration(text, key, device);
+    if (OpenConfiguration(text, key, device) == 0) {
+        // Another program's file, a note, an empty file: not a panel's.
+        std::cerr << "zavro6ip-cli: apply: " << Tr(Text::NoConfigurationCommand, {target}) << "\n";
+        SecureWipe(text);
+        SecureWipe(key);
+        outcome.status = Outcome::Error;
+        outcome.problem = "not-configuration";
+        return outcome;
+    }
     const std::string before = ConfigurationText(device);
     OpenPatched(text, patch, key, device);
     const std::string after = ConfigurationText(device);
@@ -110,27 +120,21 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
     SecureWipe(text);
     SecureWipe(key);
     // Nothing to write: the target stays as it is, whatever its text.
-    if (!changed && options.out.empty()) {
-        writer.Skip();
-        return outcome;
-    }
+    if (!changed && options.out.empty()) return outcome;
 
     outcome.failure = validation::ValidateUnattended(device);
     if (outcome.failure) {
         outcome.status = Outcome::Error;
         outcome.problem = "invalid";
-        writer.Skip();
         return outcome;
     }
-    if (options.dryRun) {
-        writer.Skip();
-        return outcome;
-    }
-    if (const char* refused = writer.Write(target, options.out, after, outcome.output)) {
+    if (options.dryRun) return outcome;
+    if ((outcome.problem = RefuseContainerInPlace("apply", target, options.out))) {
         outcome.status = Outcome::Error;
-        outcome.problem = refused;
-        outcome.output.clear();
+        return outcome;
     }
+    outcome.output = options.out.empty() ? target : options.out;
+    write = TargetWrite{outcome.output, after};
     return outcome;
 }
 
@@ -153,7 +157,7 @@ const char* StatusField(const Outcome& outcome) {
 }
 
 void PrintOutcome(const std::string& target, const Outcome& outcome) {
-    std::cout << target << ": " << StatusWord(outcome) << "\n";
+    std::cout << PlainFileName(target) << ": " << StatusWord(outcome) << "\n";
     PrintDifferences(std::cout, outcome.differences, false);
     if (outcome.failure) PrintFailure(std::cout, *outcome.failure);
     std::cout.flush();
@@ -187,78 +191,6 @@ void WriteOutcome(JsonWriter& json, const std::string& target, const Outcome& ou
 }
 
 } // namespace
-
-// ---- How apply writes
-
-// How many results wait for one flush to the medium at most.
-constexpr std::size_t kWriteBatch = 256;
-
-// Results to be written wait in a batch of temporary files that is put in
-// place at once, on a thread of its own while the next batch is made.
-struct TargetWriter::Round {
-    enum State : char { Skipped, Staged, Refused };
-    SafeWriteBatch batch;
-    std::size_t first = 0;     // the number of its first target
-    std::vector<State> states; // per target
-    std::future<SafeWriteBatch::Result> committed;
-};
-
-TargetWriter::TargetWriter(std::string command, Report report)
-    : command_(std::move(command)), report_(std::move(report)), current_(std::make_unique<Round>()) {}
-
-TargetWriter::~TargetWriter() { Finish(); }
-
-const char* TargetWriter::Write(const std::string& target, const std::string& out, const std::string& text,
-                                std::string& path) {
-    path.clear();
-    const char* refused = nullptr;
-    if (out.empty() && IsEncryptedFileName(target)) {
-        std::cerr << "zavro6ip-cli: " << command_ << ": " << Tr(Text::ContainerNeverWritten, {target}) << "\n";
-        refused = "encrypted";
-    } else if (!current_->batch.Stage(out.empty() ? target : out, text)) {
-        refused = "unwritable";
-    }
-    // A refused target is heard of in its turn, as not written.
-    current_->states.push_back(refused ? Round::Refused : Round::Staged);
-    if (!refused) path = out.empty() ? target : out;
-    ++next_;
-    if (current_->batch.Staged() >= kWriteBatch) StartCommit();
-    return refused;
-}
-
-void TargetWriter::Skip() {
-    current_->states.push_back(Round::Skipped);
-    ++next_;
-}
-
-void TargetWriter::StartCommit() {
-    FinishCommitting();
-    committing_ = std::move(current_);
-    committing_->committed = std::async(std::launch::async,
-                                        [round = committing_.get()] { return round->batch.CommitQuietly(); });
-    current_ = std::make_unique<Round>();
-    current_->first = next_;
-}
-
-void TargetWriter::FinishCommitting() {
-    if (!committing_) return;
-    Round& round = *committing_;
-    const SafeWriteBatch::Result written = round.committed.get();
-    for (const std::string& line : written.reports)
-        std::cerr << line << "\n";
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < round.states.size(); ++i) {
-        bool ok = round.states[i] == Round::Skipped;
-        if (round.states[i] == Round::Staged) ok = written.written[next++];
-        report_(round.first + i, ok);
-    }
-    committing_.reset();
-}
-
-void TargetWriter::Finish() {
-    if (!current_->states.empty()) StartCommit();
-    FinishCommitting();
-}
 
 int CmdApply(const std::vector<std::string>& args) {
     Options options;
@@ -299,8 +231,14 @@ int CmdApply(const std::vector<std::string>& args) {
     if (!ReadFileBytes(options.patch, patch, error)) return Trouble(options.patch + ": " + error);
     const std::optional<PatchLineProblem> bad = FindBadPatchLine(patch);
     if (bad) {
-        Trouble(Tr(Text::BadPatchLine,
-                   {options.patch, std::to_string(bad->number), Cp1251ToUtf8(bad->text)}));
+        if (bad->outOfRange)
+            Trouble(Tr(Text::PatchValueOutOfRange,
+                       {options.patch, std::to_string(bad->number), Cp1251ToUtf8(bad->text),
+                        std::to_string(bad->outOfRange->value), std::to_string(bad->outOfRange->min),
+                        std::to_string(bad->outOfRange->max)}));
+        else
+            Trouble(Tr(Text::BadPatchLine,
+                       {options.patch, std::to_string(bad->number), Cp1251ToUtf8(bad->text)}));
         if (options.json) {
             JsonWriter json(std::cout);
             json.BeginObject();
@@ -331,14 +269,14 @@ int CmdApply(const std::vector<std::string>& args) {
         json->Key("targets");
         json->BeginArray();
     }
-    // The lines of the targets are printed, in order, when their files are in place.
-    WriteTargets<Outcome>(
+    // The line of each target is printed, in order, when its file is in place.
+    const int signal = WriteTargets<Outcome>(
         "apply", options.targets,
-        [&](const std::string& target, TargetWriter& writer) { return ApplyTo(options, target, patch, writer); },
-        [&](const std::string& target, Outcome& outcome, bool written) {
-            if (!written) {
+        [&](const std::string& target, TargetWrite& write) { return ApplyTo(options, target, patch, write); },
+        [&](const std::string& target, Outcome& outcome, const char* failure) {
+            if (failure != nullptr) {
                 outcome.status = Outcome::Error;
-                if (!outcome.problem) outcome.problem = "unwritable";
+                outcome.problem = failure;
                 outcome.output.clear();
             }
             if (outcome.status == Outcome::Error)
@@ -348,8 +286,10 @@ int CmdApply(const std::vector<std::string>& args) {
             else
                 PrintOutcome(target, outcome);
         });
+    if (signal != 0) status = StoppedStatus(signal);
     if (json) {
         json->EndArray();
+        if (signal != 0) json->Field("stopped", static_cast<long long>(signal));
         json->EndObject();
         json.reset();
     }

@@ -12,6 +12,7 @@
 
 #include "cli/cli.h"
 #include "cli/texts.h"
+#include "cli/plain_text.h"
 #include "format/history.h"
 #include "model/cp1251.h"
 
@@ -25,8 +26,8 @@ int CmdHistory(const std::vector<std::string>& args) {
         ident = a;
     }
     for (const HistoryEntry& e : ListHistory(HistoryRoot(), ident)) {
-        std::cout << e.time << '\t' << e.ident << '\t' << Cp1251ToUtf8(e.alias) << '\t'
-                  << KeptKindWord(e.name.kind) << '\t' << e.path << '\n';
+        std::cout << e.time << '\t' << PlainText(e.ident) << '\t' << PlainText(Cp1251ToUtf8(e.alias))
+                  << '\t' << KeptKindWord(e.name.kind) << '\t' << PlainFileName(e.path) << '\n';
     }
     std::cout.flush();
     return std::cout ? kExitOk : kExitFileError;

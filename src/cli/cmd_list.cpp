@@ -12,6 +12,7 @@
 
 #include "cli/cli.h"
 #include "cli/json.h"
+#include "cli/plain_text.h"
 #include "cli/texts.h"
 #include "format/file_list.h"
 #include "model/cp1251.h"
@@ -56,8 +57,8 @@ int CmdList(const std::vector<std::string>& args) {
         out.EndObject();
     } else {
         for (const FileListRow& row : list.Rows()) {
-            std::cout << row.icon << '\t' << Cp1251ToUtf8(row.alias) << '\t' << row.ident << '\t'
-                      << row.fileName << '\n';
+            std::cout << row.icon << '\t' << PlainText(Cp1251ToUtf8(row.alias)) << '\t'
+                      << PlainText(row.ident) << '\t' << PlainFileName(row.fileName) << '\n';
         }
     }
     std::cout.flush();

@@ -29,6 +29,7 @@
 #include "cli/cli.h"
 #include "cli/find.h"
 #include "cli/json.h"
+#include "cli/plain_text.h"
 #include "cli/report.h"
 #include "cli/texts.h"
 #include "format/crypto_container.h"
@@ -76,7 +77,7 @@ std::set<std::string> Rules(const std::vector<validation::FailureReport>& failur
     return rules;
 }
 
-Outcome RevokeIn(const Options& options, const std::string& target, TargetWriter& writer) {
+Outcome RevokeIn(const Options& options, const std::string& target, TargetWrite& write) {
     Outcome outcome;
     InputSpec input = options.keys;
     input.path = target;
@@ -88,7 +89,6 @@ Outcome RevokeIn(const Options& options, const std::string& target, TargetWriter
     if (!readable || LoadInput(input, text, key) != kExitOk) {
         outcome.status = Outcome::Error;
         outcome.problem = "unreadable";
-        writer.Skip();
         return outcome;
     }
     T_Command_DEVICE device;
@@ -98,7 +98,6 @@ Outcome RevokeIn(const Options& options, const std::string& target, TargetWriter
     const std::set<std::string> before = Rules(validation::ListFailures(device));
     outcome.keys = items::RevokeKeyCode(device, options.code);
     if (outcome.keys.empty()) {
-        writer.Skip();
         return outcome;
     }
     outcome.status = Outcome::Revoked;
@@ -108,17 +107,17 @@ Outcome RevokeIn(const Options& options, const std::string& target, TargetWriter
         std::erase_if(outcome.failures, [&](const auto& f) { return !isNew(f); });
         outcome.status = Outcome::Error;
         outcome.problem = "invalid";
-        writer.Skip();
         return outcome;
     }
     if (options.dryRun) {
-        writer.Skip();
         return outcome;
     }
-    if (const char* refused = writer.Write(target, options.out, ConfigurationText(device), outcome.output)) {
+    if ((outcome.problem = RefuseContainerInPlace("revoke-key", target, options.out))) {
         outcome.status = Outcome::Error;
-        outcome.problem = refused;
+        return outcome;
     }
+    outcome.output = options.out.empty() ? target : options.out;
+    write = TargetWrite{outcome.output, ConfigurationText(device)};
     return outcome;
 }
 
@@ -129,7 +128,7 @@ std::string KeysText(const std::vector<int>& keys) {
 }
 
 void PrintOutcome(const std::string& target, const Outcome& outcome) {
-    std::cout << target << ": ";
+    std::cout << PlainFileName(target) << ": ";
     switch (outcome.status) {
     case Outcome::Revoked: std::cout << kRemoved << " (" << KeysText(outcome.keys) << ")"; break;
     case Outcome::Absent: std::cout << kAbsent; break;
@@ -218,13 +217,13 @@ int CmdRevokeKey(const std::vector<std::string>& args) {
         json->Key("targets");
         json->BeginArray();
     }
-    WriteTargets<Outcome>(
+    const int signal = WriteTargets<Outcome>(
         "revoke-key", options.targets,
-        [&](const std::string& target, TargetWriter& writer) { return RevokeIn(options, target, writer); },
-        [&](const std::string& target, Outcome& outcome, bool written) {
-            if (!written) {
+        [&](const std::string& target, TargetWrite& write) { return RevokeIn(options, target, write); },
+        [&](const std::string& target, Outcome& outcome, const char* failure) {
+            if (failure != nullptr) {
                 outcome.status = Outcome::Error;
-                if (!outcome.problem) outcome.problem = "unwritable";
+                outcome.problem = failure;
                 outcome.output.clear();
             }
             if (outcome.status == Outcome::Revoked) revoked = true;
@@ -238,6 +237,7 @@ int CmdRevokeKey(const std::vector<std::string>& args) {
         });
     if (json) {
         json->EndArray();
+        if (signal != 0) json->Field("stopped", static_cast<long long>(signal));
         json->EndObject();
         json.reset();
     }
@@ -246,6 +246,7 @@ int CmdRevokeKey(const std::vector<std::string>& args) {
         std::cerr << "zavro6ip-cli: revoke-key: " << Tr(Text::CannotWriteStandardOutput) << "\n";
         return kTrouble;
     }
+    if (signal != 0) return StoppedStatus(signal);
     if (trouble) return kTrouble;
     return revoked && !invalid ? kRevoked : kNotRevoked;
 }

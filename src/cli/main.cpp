@@ -15,6 +15,7 @@ int CmdList(const std::vector<std::string>& args);
 int CmdDiff(const std::vector<std::string>& args);
 int CmdHistory(const std::vector<std::string>& args);
 int CmdApply(const std::vector<std::string>& args);
+int CmdRecover(const std::vector<std::string>& args);
 
 namespace {
 
@@ -35,6 +36,7 @@ const Command kCommands[] = {
     {"apply", CmdApply},
     {"find", CmdFind},
     {"revoke-key", CmdRevokeKey},
+    {"recover", CmdRecover},
 };
 
 } // namespace

@@ -1,14 +1,15 @@
 #include "cli/report.h"
 
+#include "cli/plain_text.h"
 #include "model/cp1251.h"
 
 namespace zavro::cli {
 
 void PrintFailure(std::ostream& out, const validation::FailureReport& report) {
-    out << "Страница: " << report.caption << '\n';
-    out << "Ошибка: " << report.message << '\n';
-    out << "Рекомендация: " << report.recommendation << '\n';
-    out << "Элемент: " << report.item.control;
+    out << "Страница: " << PlainText(report.caption) << '\n';
+    out << "Ошибка: " << PlainText(report.message) << '\n';
+    out << "Рекомендация: " << PlainText(report.recommendation) << '\n';
+    out << "Элемент: " << PlainText(report.item.control);
     if (report.item.IsCell())
         out << ", строка " << report.item.row << ", столбец " << report.item.column;
     out << '\n';
@@ -44,7 +45,8 @@ void PrintDifferences(std::ostream& out, const std::vector<items::ItemDifference
             page = &d.page;
             out << items::PageCaption(d.page) << "\n";
         }
-        out << "  " << d.label << ": " << items::DifferenceText(d, showSecrets) << "\n";
+        out << "  " << PlainText(d.label) << ": " << PlainText(items::DifferenceText(d, showSecrets))
+            << "\n";
     }
 }
 

@@ -41,6 +41,10 @@ constexpr TextRow kTexts[] = {
      "                                        empty the key code CODE wherever it is and\n"
      "                                        write as apply writes; 0 revoked, 1 found\n"
      "                                        nowhere or invalid, 2 trouble\n"
+     "  recover --list [--json]               the unsaved work kept in the configurator's\n"
+     "                                        recovery journals, newest first\n"
+     "  recover N [-o OUT]                    write journal N of that list as a\n"
+     "                                        configuration\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -48,9 +52,11 @@ constexpr TextRow kTexts[] = {
      "to standard output. An IN ending in .cry (any case) is an encrypted container\n"
      "and needs its key; apply writes one only with -o. print writes a PDF to OUT\n"
      "(\"-o -\": standard output) or, without -o, the form's lines as UTF-8 text to\n"
-     "standard output. diff writes UTF-8 and shows file keys, the IP/UDP key and\n"
-     "passwords as stars unless --show-secrets is given. --json writes the result\n"
-     "as one UTF-8 JSON object.\n",
+     "standard output. diff writes UTF-8 and shows a changed file key, IP/UDP key\n"
+     "or password as the Russian word for \"changed\", its values hidden, unless\n"
+     "--show-secrets is given.\n"
+     "Plain text shows control bytes escaped (\\t, \\x1b) and file names' bytes that\n"
+     "are not UTF-8 as \\xNN. --json writes the result as one UTF-8 JSON object.\n",
      "использование: zavro6ip-cli КОМАНДА [АРГУМЕНТЫ]\n"
      "\n"
      "  new [-o OUT]                          записать конфигурацию по умолчанию\n"
@@ -88,6 +94,10 @@ constexpr TextRow kTexts[] = {
      "                                        стереть код ключа CODE везде, где он есть,\n"
      "                                        и записать, как apply; 0 удалён, 1 не\n"
      "                                        найден или не прошла проверку, 2 ошибка\n"
+     "  recover --list [--json]               несохранённые изменения из журналов\n"
+     "                                        восстановления, новые первыми\n"
+     "  recover N [-o OUT]                    записать журнал N из этого списка как\n"
+     "                                        конфигурацию\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -95,9 +105,11 @@ constexpr TextRow kTexts[] = {
      "на стандартный вывод. IN с расширением .cry (в любом регистре) - зашифрованный\n"
      "контейнер, ему нужен ключ; apply записывает его только с -o. print записывает\n"
      "PDF в OUT (\"-o -\": на стандартный вывод) или, без -o, строки формы текстом\n"
-     "UTF-8 на стандартный вывод. diff пишет в UTF-8 и показывает ключи файла, ключ\n"
-     "IP/UDP и пароли звёздочками, если не задан --show-secrets. С --json результат\n"
-     "выводится одним объектом JSON в UTF-8.\n"},
+     "UTF-8 на стандартный вывод. diff пишет в UTF-8 и показывает изменённый ключ\n"
+     "файла, ключ IP/UDP или пароль словом \"изменён\", не раскрывая значений, если\n"
+     "не задан --show-secrets. Обычный текст показывает управляющие байты как\n"
+     "\\t, \\x1b, а байты имён файлов, не составляющие UTF-8, как \\xNN. С --json\n"
+     "результат выводится одним объектом JSON в UTF-8.\n"},
     {Text::NoCommand, "no command given", "не задана команда"},
     {Text::UnknownCommand, "unknown command '%1'", "неизвестная команда \"%1\""},
     {Text::UnknownOption, "unknown option '%1'", "неизвестный параметр \"%1\""},
@@ -118,6 +130,7 @@ constexpr TextRow kTexts[] = {
     {Text::CannotCreateFile, "cannot create the file", "не удаётся создать файл"},
     {Text::FolderNotFlushed, "the folder could not be flushed to the disk",
      "не удалось сбросить папку на диск"},
+    {Text::NotWritableFile, "the file may not be written", "запись в файл запрещена"},
     {Text::StandardOutput, "standard output", "стандартный вывод"},
     {Text::CannotWriteStandardOutput, "cannot write to standard output",
      "не удаётся писать на стандартный вывод"},
@@ -153,6 +166,14 @@ constexpr TextRow kTexts[] = {
      "%1: зашифрованный контейнер не перезаписывается; задайте -o OUT"},
     {Text::BadPatchLine, "%1:%2: not a command of the configuration: %3",
      "%1:%2: не команда конфигурации: %3"},
+    {Text::PatchValueOutOfRange, "%1:%2: value %4 outside its range %5..%6: %3",
+     "%1:%2: значение %4 вне диапазона %5..%6: %3"},
+    {Text::NoConfigurationCommand, "%1: holds no command of the configuration; not touched",
+     "%1: нет ни одной команды конфигурации; файл не тронут"},
+    {Text::StoppedBySignal, "stopped by signal %1: %2 files replaced, the others untouched",
+     "остановлено сигналом %1: заменено файлов: %2, остальные не тронуты"},
+    {Text::ResultOverReadLimit, "the result would be over %1 bytes, more than any command reads back",
+     "результат больше %1 байт: его не прочтёт ни одна команда"},
     {Text::MoreThanOneIdent, "more than one identifier", "задано больше одного идентификатора"},
     {Text::NoCriterion, "nothing to find: give --code, --phone, --server or --text",
      "нечего искать: задайте --code, --phone, --server или --text"},
@@ -165,6 +186,13 @@ constexpr TextRow kTexts[] = {
     {Text::NoKeyCode, "no key code given", "не задан код ключа"},
     {Text::EncryptedInFolderNeedsKey, "%1: an encrypted container is read only with --key or --key-file",
      "%1: зашифрованный контейнер читается только с --key или --key-file"},
+    {Text::RecoverNeedsListOrNumber, "recover needs --list or a journal's number",
+     "для recover нужен --list или номер журнала"},
+    {Text::NoSuchJournal, "there is no journal %1; see recover --list",
+     "журнала %1 нет; см. recover --list"},
+    {Text::JournalDamaged, "journal %1 is damaged and cannot be read: %2",
+     "журнал %1 повреждён и не читается: %2"},
+    {Text::JsonOnlyWithList, "--json is used only with --list", "--json задаётся только с --list"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},
     {Text::IsADirectory, "Is a directory", "Это папка"},

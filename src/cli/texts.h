@@ -40,6 +40,7 @@ enum class Text {
     WriteFailed,
     CannotCreateFile,
     FolderNotFlushed,
+    NotWritableFile,
     StandardOutput,
     CannotWriteStandardOutput,
     // check
@@ -70,6 +71,10 @@ enum class Text {
     EmptyTargetName,
     ContainerNeverWritten,
     BadPatchLine,
+    PatchValueOutOfRange,
+    NoConfigurationCommand,
+    StoppedBySignal,
+    ResultOverReadLimit,
     // history
     MoreThanOneIdent,
     // find, revoke-key
@@ -80,6 +85,11 @@ enum class Text {
     BadServer,
     NoKeyCode,
     EncryptedInFolderNeedsKey,
+    // recover
+    RecoverNeedsListOrNumber,
+    NoSuchJournal,
+    JournalDamaged,
+    JsonOnlyWithList,
     // The system's reasons (SystemReason)
     NoSuchFile,
     PermissionDenied,

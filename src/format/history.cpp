@@ -74,11 +74,15 @@ const char* KeptKindWord(KeptKind kind) {
     return kind == KeptKind::Written ? kKeptWrittenWord : kKeptPanelWord;
 }
 
-std::string HistoryRoot(const char* dataHome, const char* home) {
+std::string XdgFolder(const char* value, const char* home, const char* fallback, const char* sub) {
     std::string base;
-    if (dataHome != nullptr && dataHome[0] == '/') base = dataHome;
-    else base = std::string(home != nullptr ? home : "") + "/.local/share";
-    return JoinPath(base, "Ordavel/ZAVRO6IP/history");
+    if (value != nullptr && value[0] == '/') base = value;
+    else base = std::string(home != nullptr ? home : "") + fallback;
+    return JoinPath(base, sub);
+}
+
+std::string HistoryRoot(const char* dataHome, const char* home) {
+    return XdgFolder(dataHome, home, "/.local/share", "Ordavel/ZAVRO6IP/history");
 }
 
 std::string HistoryRoot() { return HistoryRoot(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }

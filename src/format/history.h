@@ -36,6 +36,11 @@ enum class KeptKind {
 };
 const char* KeptKindWord(KeptKind kind);
 
+// A folder of the user's under an XDG base: value (XDG_DATA_HOME,
+// XDG_STATE_HOME) when it is an absolute path, else home followed by
+// fallback (/.local/share, /.local/state); then sub.
+std::string XdgFolder(const char* value, const char* home, const char* fallback, const char* sub);
+
 // The history folder: $XDG_DATA_HOME/Ordavel/ZAVRO6IP/history, where an
 // unset, empty or relative XDG_DATA_HOME stands for ~/.local/share.
 std::string HistoryRoot();

@@ -60,9 +60,11 @@ std::optional<PatchLineProblem> FindBadPatchLine(std::string_view bytes) {
         if (i < n && bytes[i] == '\n') ++i;
 
         if (line.find('\0') != std::string_view::npos)
-            return PatchLineProblem{number, std::string(line)};
-        if (ReadsAsNothing(line) || IsCommandLine(line, scratch)) continue;
-        return PatchLineProblem{number, std::string(line)};
+            return PatchLineProblem{number, std::string(line), std::nullopt};
+        if (ReadsAsNothing(line)) continue;
+        if (!IsCommandLine(line, scratch)) return PatchLineProblem{number, std::string(line), std::nullopt};
+        if (auto range = FindValueOutOfRange(line))
+            return PatchLineProblem{number, std::string(line), range};
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/reader.h"
 #include "model/device.h"
 
 namespace zavro {
@@ -24,13 +25,17 @@ std::string MakePatch(const T_Command_DEVICE& from, const T_Command_DEVICE& to);
 struct PatchLineProblem {
     std::size_t number = 0; // 1-based
     std::string text;       // the line without its line end (Windows-1251)
+    // Set when the line is a command whose value lies outside its range.
+    std::optional<ValueOutOfRange> outOfRange;
 };
 
 // Checks a patch as given (its bytes): every line must hold one command
 // that the reader takes and nothing else (IsCommandLine). A line in which
 // the reader finds nothing at all (blanks, a comment) carries nothing and
 // passes. A line holding a NUL fails, since the text buffer would drop
-// everything after it. Returns the first line that fails, if any.
+// everything after it, and so does a command whose value is outside its
+// range, which the reader would take as the command's default. Returns the
+// first line that fails, if any.
 std::optional<PatchLineProblem> FindBadPatchLine(std::string_view patchBytes);
 
 // What a configuration becomes with a patch read over it: exactly what

@@ -119,7 +119,7 @@ public:
     // Reads one command from the start of the text and nothing after it
     // but line ends (blanks and a comment read as nothing): true when the
     // command was taken.
-    bool TakeOnlyCommand();
+    bool TakeOnlyCommand(T_Command* raw = nullptr);
 
 private:
     void Next(std::uint8_t mode) { pipe_.NextLexeme(mode); }
@@ -207,7 +207,7 @@ int Reader::Run() {
     return merged;
 }
 
-bool Reader::TakeOnlyCommand() {
+bool Reader::TakeOnlyCommand(T_Command* raw) {
     Next(kNormalMode);
     if (lex_.LexKind != LexWord) return false;
     const int kind = KindOf(lex_.LexText);
@@ -219,6 +219,7 @@ bool Reader::TakeOnlyCommand() {
     cmd_.Flag = 0;
     cmd_.ResetToDefault();
     if (!ReadValue1() || !ReadValue2()) return false;
+    if (raw != nullptr) raw->CopyFrom(cmd_);
     Merge();
     for (;;) {
         Next(kNormalMode);
@@ -434,10 +435,28 @@ bool IsCommandLine(std::string_view line, T_Command_DEVICE& scratch) {
     return reader.TakeOnlyCommand();
 }
 
-void OpenConfiguration(std::string_view text, const std::string& key, T_Command_DEVICE& device) {
+std::optional<ValueOutOfRange> FindValueOutOfRange(std::string_view line) {
+    std::string text(line);
+    text += "\r\n";
+    T_Command_DEVICE scratch;
+    Reader reader(text, scratch);
+    T_Command raw;
+    if (!reader.TakeOnlyCommand(&raw)) return std::nullopt;
+    // The ranges the reader enforces (Merge): a value outside them is read
+    // as the command's default.
+    const TParamImage& row = ParamImages[raw.Kind];
+    if (row.kind1 == V1Integer && row.min1 >= 0 && (raw.Value1 < row.min1 || raw.Value1 > row.max1))
+        return ValueOutOfRange{raw.Value1, row.min1, row.max1};
+    if (row.kind2 == V2Integer && row.min2 >= 0 && (raw.Value2 < row.min2 || raw.Value2 > row.max2))
+        return ValueOutOfRange{raw.Value2, row.min2, row.max2};
+    return std::nullopt;
+}
+
+int OpenConfiguration(std::string_view text, const std::string& key, T_Command_DEVICE& device) {
     device.SetDefaults();
-    ReadConfiguration(text, device);
+    const int commands = ReadConfiguration(text, device);
     ApplyFileKeyRule(device, key);
+    return commands;
 }
 
 void ApplyFileKeyRule(T_Command_DEVICE& device, const std::string& key) {

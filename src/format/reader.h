@@ -3,6 +3,7 @@
 // understand is skipped, values out of range fall back to the defaults.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,21 @@ long long IndexOf(std::string_view lowerText, int kind);
 // merged into scratch, which serves only as the reader's target.
 bool IsCommandLine(std::string_view line, T_Command_DEVICE& scratch);
 
+// An integer value of a command line outside its range in the command
+// table; the reader takes the command's default in its place.
+struct ValueOutOfRange {
+    long long value;
+    int min;
+    int max;
+};
+// The value out of range in a line that IsCommandLine takes, if any.
+std::optional<ValueOutOfRange> FindValueOutOfRange(std::string_view line);
+
 // Opens a configuration text as the program opens a file: defaults, the
 // reading, the file-key rule with the key the file was deciphered with
-// (empty for a text file).
-void OpenConfiguration(std::string_view text, const std::string& key, T_Command_DEVICE& device);
+// (empty for a text file). Returns the number of commands read from the
+// text (0: it holds no command of the table).
+int OpenConfiguration(std::string_view text, const std::string& key, T_Command_DEVICE& device);
 
 // The file-key rule applied after a file has been read with key (Windows-1251).
 void ApplyFileKeyRule(T_Command_DEVICE& device, const std::string& key);

@@ -58,6 +58,12 @@ const ChangeHistory::State* ChangeHistory::Redo() {
     return &states_[current_];
 }
 
+const std::string& ChangeHistory::UnchangedText() const {
+    static const std::string none;
+    const auto it = unchanged_.find(Document());
+    return it == unchanged_.end() ? none : it->second;
+}
+
 void ChangeHistory::MarkUnchanged() { unchanged_[Document()] = Text(); }
 
 bool ChangeHistory::Changed() const {

@@ -76,6 +76,8 @@ public:
     void MarkUnchanged();
     // Whether the current text differs from its document's unchanged text.
     bool Changed() const;
+    // The unchanged text of the current state's document.
+    const std::string& UnchangedText() const;
 
     std::size_t UndoSteps() const { return current_; }
     std::size_t RedoSteps() const { return states_.size() - 1 - current_; }

@@ -1,16 +1,5 @@
 #include "services/file_writer.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QString>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace zavro {
 
 WriteFailureText DescribeWriteFailure(WriteOutcome outcome) {
@@ -26,50 +15,25 @@ WriteFailureText DescribeWriteFailure(WriteOutcome outcome) {
     return {};
 }
 
+WriteOutcome ToWriteOutcome(const ReplaceResult& result) {
+    switch (result.status) {
+    case ReplaceStatus::Replaced: return WriteOutcome::Written;
+    case ReplaceStatus::NotRegular:
+    case ReplaceStatus::NotWritable: return WriteOutcome::CannotReplace;
+    case ReplaceStatus::CannotCreate:
+    case ReplaceStatus::CannotWrite:
+    case ReplaceStatus::CannotRename:
+    case ReplaceStatus::FolderNotFlushed: break;
+    }
+    return WriteOutcome::CannotCreate;
+}
+
 WriteOutcome SafeFileWriter::WriteFile(const std::string& path, std::string_view bytes) {
-    const QString name = QString::fromStdString(path);
-    const QFileInfo target(name);
-    if (target.exists() && (target.isDir() || !target.isWritable())) return WriteOutcome::CannotReplace;
-    QSaveFile out(name);
-    // A rename is the only way the target changes; never a direct write.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) return WriteOutcome::CannotCreate;
-    if (!WriteBody(out, bytes)) {
-        out.cancelWriting();
-        return WriteOutcome::CannotCreate; // the destructor removes the temporary file
-    }
-    // commit() flushes the file to the disk before renaming it over the target.
-    if (!out.commit()) return WriteOutcome::CannotCreate;
-    if (!SyncFolder(QFile::encodeName(target.absolutePath()).toStdString()))
-        return WriteOutcome::CannotCreate;
-    return WriteOutcome::Written;
+    return ToWriteOutcome(Replace(path, bytes));
 }
 
-bool SafeFileWriter::SyncFolder(const std::string& folder) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int result = ::fsync(fd);
-    // A file system that cannot flush a folder at all (it keeps no separate
-    // folder data to flush) has nothing more to put on the medium.
-    if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
-    ::close(fd);
-    return result == 0;
-#else
-    (void)folder;
-    return true;
-#endif
-}
-
-bool SafeFileWriter::WriteBody(QIODevice& out, std::string_view bytes) {
-    const auto size = static_cast<qint64>(bytes.size());
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = out.write(bytes.data() + done, size - done);
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
+ReplaceResult SafeFileWriter::Replace(const std::string& path, std::string_view bytes) {
+    return ReplaceFile(path, bytes);
 }
 
 } // namespace zavro

@@ -1,12 +1,6 @@
-// Storing a file so that no failure leaves a damaged or missing file behind.
-//
-// The new contents go into a temporary file beside the target, are flushed
-// to the disk and then replace the target in one rename; the folder is then
-// flushed too, so that the rename itself is on the medium (a removable disk
-// pulled out right after "written" must hold the new file). On any failure
-// the temporary file is removed and a previous target stays exactly as it
-// was; a folder that cannot be flushed makes the write a failure, since the
-// new file may not be on the medium.
+// Storing a file so that no failure leaves a damaged or missing file behind:
+// the window's side of the one core writer (format/replace_file), whose
+// outcomes are turned here into the installer's texts.
 #pragma once
 
 #include <string>
@@ -14,7 +8,7 @@
 
 #include <QString>
 
-class QIODevice;
+#include "format/replace_file.h"
 
 namespace zavro {
 
@@ -40,16 +34,20 @@ public:
     virtual WriteOutcome WriteFile(const std::string& path, std::string_view bytes) = 0;
 };
 
-// The writer of the program: a temporary file committed by one rename.
+// The outcome of the core writer as the window tells it: a target that is
+// not a file or may not be written "cannot be written"; everything else
+// (no folder, a full disk, a folder that cannot be flushed) "cannot be
+// created".
+WriteOutcome ToWriteOutcome(const ReplaceResult& result);
+
+// The writer of the program: the core writer.
 class SafeFileWriter : public FileWriter {
 public:
     WriteOutcome WriteFile(const std::string& path, std::string_view bytes) override;
 
 protected:
-    // Writes the bytes into the opened temporary file; false on a failure.
-    virtual bool WriteBody(QIODevice& out, std::string_view bytes);
-    // Flushes a folder's entries to the medium; false on a failure.
-    virtual bool SyncFolder(const std::string& folder);
+    // The core writer's call; tests put a failing medium in its place.
+    virtual ReplaceResult Replace(const std::string& path, std::string_view bytes);
 };
 
 } // namespace zavro

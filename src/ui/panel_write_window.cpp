@@ -8,9 +8,7 @@
 
 namespace zavro::ui {
 
-namespace {
-
-QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
+QLabel* MakeWindowText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
@@ -21,11 +19,69 @@ QLabel* MakeText(QWidget* parent, const QRect& geometry, const QFont& font, cons
     return label;
 }
 
+namespace {
+
 constexpr int kWidth = 800;
+constexpr int kItemColumnWidth = 380;
 constexpr int kHeight = 600;
 const QRect kStateAbove(24, 76, kWidth - 48, 32);
 
 } // namespace
+
+QTreeWidget* MakeDifferenceView(QWidget* parent, const QRect& geometry, const QString& header) {
+    auto* view = new QTreeWidget(parent);
+    view->setObjectName(QStringLiteral("TV_Differences"));
+    view->setGeometry(geometry);
+    view->setColumnCount(2);
+    view->setHeaderLabels({QStringLiteral("Параметр"), header});
+    view->setFont(ArialFont(10, false, false));
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAllColumnsShowFocus(true);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideMiddle);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionsMovable(false);
+    view->setColumnWidth(0, kItemColumnWidth);
+    return view;
+}
+
+void ShowDifferences(QTreeWidget* view, const std::vector<items::ItemDifference>& differences) {
+    view->clear();
+    // Page captions in bold, the page's items under them.
+    QFont pageFont = view->font();
+    pageFont.setBold(true);
+    QTreeWidgetItem* page = nullptr;
+    const items::Page* pageShown = nullptr;
+    for (const items::ItemDifference& d : differences) {
+        if (pageShown == nullptr || *pageShown != d.page) {
+            pageShown = &d.page;
+            page = new QTreeWidgetItem(view, {QString::fromUtf8(items::PageCaption(d.page))});
+            page->setFont(0, pageFont);
+            page->setFirstColumnSpanned(true);
+        }
+        auto* item = new QTreeWidgetItem(page, {QString::fromStdString(d.label),
+                                                QString::fromStdString(items::DifferenceText(d, false))});
+        item->setToolTip(1, item->text(1));
+        item->setToolTip(0, item->text(0));
+    }
+    view->expandAll();
+    view->scrollToTop();
+}
+
+QStringList DifferenceLines(const QTreeWidget* view) {
+    QStringList lines;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* page = view->topLevelItem(i);
+        lines << page->text(0);
+        for (int j = 0; j < page->childCount(); ++j)
+            lines << QStringLiteral("  ") + page->child(j)->text(0) + QStringLiteral(": ") + page->child(j)->text(1);
+    }
+    return lines;
+}
 
 TFormPanelWrite::TFormPanelWrite(QWidget* parent)
     : LookDialog(ImagesPanelWrite(), CaptionsPanelWrite(), parent,
@@ -35,31 +91,16 @@ TFormPanelWrite::TFormPanelWrite(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kCaption));
     setFixedSize(kWidth, kHeight);
 
-    L_Title = MakeText(this, {24, 12, 600, 32}, ArialFont(16, true, false, true), Maroon());
+    L_Title = MakeWindowText(this, {24, 12, 600, 32}, ArialFont(16, true, false, true), Maroon());
     L_Title->setText(QString::fromUtf8(kCaption));
-    ST_Disk = MakeText(this, {24, 48, kWidth - 48, 24}, ArialFont(10, true, false), Qt::black);
-    ST_State = MakeText(this, kStateAbove, ArialFont(12, true, true), Maroon());
+    ST_Disk = MakeWindowText(this, {24, 48, kWidth - 48, 24}, ArialFont(10, true, false), Qt::black);
+    ST_State = MakeWindowText(this, kStateAbove, ArialFont(12, true, true), Maroon());
 
-    TV_Differences = new QTreeWidget(this);
-    TV_Differences->setObjectName(QStringLiteral("TV_Differences"));
-    TV_Differences->setGeometry(24, 112, kWidth - 48, 374);
-    TV_Differences->setColumnCount(2);
-    TV_Differences->setHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("В приборе -> записывается")});
-    TV_Differences->setFont(ArialFont(10, false, false));
-    TV_Differences->setRootIsDecorated(false);
-    TV_Differences->setItemsExpandable(false);
-    TV_Differences->setSelectionMode(QAbstractItemView::SingleSelection);
-    TV_Differences->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TV_Differences->setAllColumnsShowFocus(true);
-    TV_Differences->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    TV_Differences->setWordWrap(false);
-    TV_Differences->setTextElideMode(Qt::ElideMiddle);
-    TV_Differences->header()->setStretchLastSection(true);
-    TV_Differences->header()->setSectionsMovable(false);
-    TV_Differences->setColumnWidth(0, 380);
+    TV_Differences = MakeDifferenceView(this, {24, 112, kWidth - 48, 374},
+                                        QStringLiteral("В приборе -> записывается"));
     Watch(TV_Differences);
 
-    ST_History = MakeText(this, {24, 490, kWidth - 48, 40}, ArialFont(9, false, true), Gray());
+    ST_History = MakeWindowText(this, {24, 490, kWidth - 48, 40}, ArialFont(9, false, true), Gray());
     ST_History->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const QFont buttons = ArialFont(10, true, true);
@@ -88,7 +129,6 @@ void TFormPanelWrite::SetContents(PanelDiskState state,
                                   const QString& diskFolder, const QString& keptFolder,
                                   bool historyShown) {
     ST_Disk->setText(QStringLiteral("Диск прибора: ") + diskFolder);
-    TV_Differences->clear();
     switch (state) {
     case PanelDiskState::NoConfiguration: ST_State->setText(QString::fromUtf8(kNoConfiguration)); break;
     case PanelDiskState::Unreadable: ST_State->setText(QString::fromUtf8(kUnreadable)); break;
@@ -96,26 +136,8 @@ void TFormPanelWrite::SetContents(PanelDiskState state,
         ST_State->setText(QString::fromUtf8(differences.empty() ? kNoChange : kDifferences));
         break;
     }
-    // Page captions in bold, the page's items under them.
-    QFont pageFont = TV_Differences->font();
-    pageFont.setBold(true);
-    QTreeWidgetItem* page = nullptr;
-    const items::Page* pageShown = nullptr;
-    for (const items::ItemDifference& d : differences) {
-        if (pageShown == nullptr || *pageShown != d.page) {
-            pageShown = &d.page;
-            page = new QTreeWidgetItem(TV_Differences, {QString::fromUtf8(items::PageCaption(d.page))});
-            page->setFont(0, pageFont);
-            page->setFirstColumnSpanned(true);
-        }
-        auto* item = new QTreeWidgetItem(page, {QString::fromStdString(d.label),
-                                                QString::fromStdString(items::DifferenceText(d, false))});
-        item->setToolTip(1, item->text(1));
-        item->setToolTip(0, item->text(0));
-    }
-    TV_Differences->expandAll();
+    ShowDifferences(TV_Differences, differences);
     TV_Differences->setVisible(!differences.empty());
-    TV_Differences->scrollToTop();
     // Without a list, the text alone stands in its place.
     if (differences.empty()) {
         ST_State->setGeometry(TV_Differences->geometry());
@@ -133,16 +155,7 @@ void TFormPanelWrite::SetContents(PanelDiskState state,
     B_History->setEnabled(historyShown);
 }
 
-QStringList TFormPanelWrite::Lines() const {
-    QStringList lines;
-    for (int i = 0; i < TV_Differences->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* page = TV_Differences->topLevelItem(i);
-        lines << page->text(0);
-        for (int j = 0; j < page->childCount(); ++j)
-            lines << QStringLiteral("  ") + page->child(j)->text(0) + QStringLiteral(": ") + page->child(j)->text(1);
-    }
-    return lines;
-}
+QStringList TFormPanelWrite::Lines() const { return DifferenceLines(TV_Differences); }
 
 void TFormPanelWrite::showEvent(QShowEvent* event) {
     LookDialog::showEvent(event);

@@ -19,6 +19,18 @@
 
 namespace zavro::ui {
 
+// A text of the window: plain, wrapped, left and centred vertically.
+QLabel* MakeWindowText(QWidget* parent, const QRect& geometry, const QFont& font, const QColor& color);
+
+// A list of differences, page by page: the view (two columns, the item and
+// its difference under the given header), its filling, and its lines (a
+// page's caption, then each of its items as "  label: difference", as the
+// command-line comparison prints them). Shared by the windows that show
+// what differs.
+QTreeWidget* MakeDifferenceView(QWidget* parent, const QRect& geometry, const QString& header);
+void ShowDifferences(QTreeWidget* view, const std::vector<items::ItemDifference>& differences);
+QStringList DifferenceLines(const QTreeWidget* view);
+
 // The result of "История...".
 inline constexpr int mrHistory = 8;
 

@@ -63,6 +63,11 @@ const CaptionTable& CaptionsPanelWrite() {
     return t;
 }
 
+const CaptionTable& CaptionsRecovery() {
+    static const CaptionTable t = {"Позже", "Восстановить", "Удалить"};
+    return t;
+}
+
 namespace {
 
 QStringList Images(std::initializer_list<const char*> files) {
@@ -122,6 +127,12 @@ const ImageList& ImagesDialogConfig() {
 const ImageList& ImagesPanelWrite() {
     static const ImageList l =
         LoadImageList(Images({"dlg_cancel.png", "dlg_disk.png", "dlg_folder.png"}));
+    return l;
+}
+
+const ImageList& ImagesRecovery() {
+    static const ImageList l =
+        LoadImageList(Images({"dlg_continue.png", "dlg_ok.png", "dlg_cancel.png"}));
     return l;
 }
 

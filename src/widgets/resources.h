@@ -18,6 +18,7 @@ const CaptionTable& CaptionsSelectPathTree(); // folder chooser
 const CaptionTable& CaptionsLogicalDisks();   // device-disk chooser
 const CaptionTable& CaptionsDialogConfig();   // settings dialog
 const CaptionTable& CaptionsPanelWrite();     // the panel write window
+const CaptionTable& CaptionsRecovery();       // the recovery window
 
 // Image lists of the glyph buttons.
 const ImageList& ImagesMain();           // 10 pictures of 90 x 32
@@ -29,6 +30,7 @@ const ImageList& ImagesSelectPathTree(); // 2 pictures of 24 x 22
 const ImageList& ImagesLogicalDisks();   // 2 pictures of 24 x 22
 const ImageList& ImagesDialogConfig();   // 3 pictures of 24 x 22
 const ImageList& ImagesPanelWrite();     // 3 pictures of 24 x 22
+const ImageList& ImagesRecovery();       // 3 pictures of 24 x 22
 
 // Pictures of the folder tree, 16 x 16, pure blue being transparent; in the
 // order of their image index.

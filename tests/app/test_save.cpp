@@ -24,32 +24,34 @@ namespace {
 const QString kPrefix = MainCaption(QString());
 const QString kDefaultsStatus = QStringLiteral("Конфигурация \"по-умолчанию\"");
 
-// A writer whose writing breaks off after half of the bytes, as on a full disk.
+// A writer whose medium fills up while the bytes are written: the core
+// writer then reports that it could not write them, and the target is as
+// it was.
 class BrokenWriter : public SafeFileWriter {
 public:
     int calls = 0;
 protected:
-    bool WriteBody(QIODevice& out, std::string_view bytes) override {
+    ReplaceResult Replace(const std::string& path, std::string_view) override {
         ++calls;
-        out.write(bytes.data(), static_cast<qint64>(bytes.size() / 2));
-        return false;
+        return {ReplaceStatus::CannotWrite, ENOSPC, path};
     }
 };
 
 // A writer whose medium does not take the folder's new entries (the folder
-// cannot be flushed), for every file or for the clock file only.
+// cannot be flushed), for every file or for the clock file only: the file
+// is renamed into place, but the write is a failure.
 class UnsyncedWriter : public SafeFileWriter {
 public:
     explicit UnsyncedWriter(bool clockOnly) : clockOnly_(clockOnly) {}
-    WriteOutcome WriteFile(const std::string& path, std::string_view bytes) override {
-        clock_ = path.size() >= 9 && path.compare(path.size() - 9, 9, "clock.txt") == 0;
-        return SafeFileWriter::WriteFile(path, bytes);
-    }
 protected:
-    bool SyncFolder(const std::string&) override { return clockOnly_ && !clock_; }
+    ReplaceResult Replace(const std::string& path, std::string_view bytes) override {
+        const bool clock = path.size() >= 9 && path.compare(path.size() - 9, 9, "clock.txt") == 0;
+        ReplaceResult result = SafeFileWriter::Replace(path, bytes);
+        if (result.Ok() && !(clockOnly_ && !clock)) result.status = ReplaceStatus::FolderNotFlushed;
+        return result;
+    }
 private:
     bool clockOnly_;
-    bool clock_ = false;
 };
 
 // A writer that finds config.ini write-protected, as a locked medium does.

@@ -1,9 +1,14 @@
 // One change for many panels: diff --patch, apply, and the --json output of
 // check, list, diff and apply, run as installers run them.
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 #include <string>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +16,7 @@
 #include "format/text_buffer.h"
 #include "format/writer.h"
 #include "model/cp1251.h"
+#include "support/as_user.h"
 #include "support/cli_run.h"
 #include "support/container_builder.h"
 #include "support/default_device.h"
@@ -256,6 +262,151 @@ TEST_F(Apply, ManyTargetsAreWrittenInBatchesAndReportedInOrder) {
     EXPECT_NE(Slurp(dir_ / "s600.ini").find("ga1-m2m "), std::string::npos);
     EXPECT_NE(Slurp(dir_ / "s1.ini").find("oa-1 "), std::string::npos);
     EXPECT_EQ(Snapshot().size(), 601u);
+}
+
+// ---- What apply refuses: named with its reason, exit 2, every byte kept
+
+struct Refusal {
+    const char* name;
+    std::map<std::string, std::string> files; // besides a.ini, a valid site
+    const char* command;
+    const char* reason; // in standard error
+};
+
+TEST_F(Apply, RefusalsNameTheTargetAndTouchNothing) {
+    const std::string hugeName = "oa-" + std::string(1040000, 'N') + "\r\n";
+    const std::vector<Refusal> refusals = {
+        {"not a configuration",
+         {{"notes.txt", "buy milk\r\n"}, {"other.ini", "[window]\r\nwidth=640\r\n"}, {"empty.ini", ""},
+          {"p.txt", "ga1-m2m\r\n"}},
+         "apply p.txt notes.txt other.ini empty.ini", "no command of the configuration"},
+        {"siren time out of range", {{"p.txt", "ga1-m2m\r\nst-5000\r\n"}}, "apply p.txt a.ini",
+         "p.txt:2: value 5000 outside its range 0..999"},
+        {"duty message out of range", {{"p.txt", "om-480\r\n"}}, "apply p.txt a.ini", "0..48"},
+        {"loop mode out of range", {{"p.txt", "lm1-99\r\n"}}, "apply p.txt a.ini", "1..16"},
+        {"result over the read limit", {{"p.txt", hugeName}}, "apply p.txt a.ini", "a.ini: the result would be over 1048576 bytes"},
+        {"empty -o", {{"p.txt", "ga1-m2m\r\n"}}, "apply p.txt a.ini -o ''", "-o needs a file name"},
+        {"a folder", {{"p.txt", "ga1-m2m\r\n"}}, "apply p.txt a.ini -o .", "not a regular file"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Write("a.ini", SiteText());
+        for (const auto& [name, bytes] : r.files)
+            Write(name, bytes);
+        const auto before = Snapshot();
+        const CliResult result = Run(r.command);
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_NE(result.err.find(r.reason), std::string::npos) << result.err;
+        EXPECT_EQ(result.out.find(": изменено"), std::string::npos) << result.out;
+        EXPECT_TRUE(Snapshot() == before);
+    }
+}
+
+// A file its user may not write is refused as the window refuses it (as an
+// ordinary user: root may write any file); one it may write keeps its
+// owner, group and mode.
+TEST_F(Apply, ReadOnlyTargetRefusedOwnerAndModeKept) {
+    const fs::path ro = Write("ro.ini", SiteText());
+    const fs::path rw = Write("rw.ini", SiteText());
+    Write("p.txt", "ga1-m2m\r\n");
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(rw, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    for (const fs::path& p : {dir_, ro, rw, dir_ / "p.txt"})
+        ASSERT_EQ(::chown(p.c_str(), testing_support::OrdinaryUid(), testing_support::OrdinaryGid()), 0);
+    const std::string old = Slurp(ro);
+
+    const CliResult asUser = Run("apply p.txt ro.ini", testing_support::AsOrdinaryUserPrefix());
+    EXPECT_EQ(asUser.status, 2) << asUser.err;
+    EXPECT_EQ(asUser.out, "ro.ini: ошибка\n");
+    EXPECT_NE(asUser.err.find("ro.ini: the file may not be written"), std::string::npos) << asUser.err;
+    EXPECT_EQ(Slurp(ro), old);
+
+    // Written by root (or the user), the file stays the user's.
+    const CliResult written = Run("apply p.txt rw.ini");
+    EXPECT_EQ(written.status, 0) << written.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(rw.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, testing_support::OrdinaryUid());
+    EXPECT_EQ(st.st_gid, testing_support::OrdinaryGid());
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Snapshot().size(), 3u);
+}
+
+// SIGINT and SIGTERM stop a long run: no temporary file is left, every
+// target replaced is reported and every other one is as it was.
+TEST_F(Apply, SignalStopsTheRunCleanly) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Write("p.txt", "ga1-m2m\r\n");
+        constexpr int kTargets = 3000;
+        for (int n = 0; n < kTargets; ++n)
+            Write("s" + std::to_string(n) + ".ini", "ks1-k\r\noa-" + std::to_string(n) + "\r\n");
+        std::vector<std::string> argv = {ZAVRO_CLI, "apply", "p.txt"};
+        for (int n = 0; n < kTargets; ++n)
+            argv.push_back("s" + std::to_string(n) + ".ini");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(dir_.c_str()) != 0) ::_exit(120);
+            (void)!::freopen(".out", "w", stdout);
+            (void)!::freopen(".err", "w", stderr);
+            std::vector<char*> raw;
+            for (std::string& a : argv)
+                raw.push_back(a.data());
+            raw.push_back(nullptr);
+            ::execv(raw[0], raw.data());
+            ::_exit(121);
+        }
+        // Once the first batch is reported, the run is in the middle.
+        for (int i = 0; i < 2000 && Slurp(dir_ / ".out").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(child, signal);
+        int raw = 0;
+        ::waitpid(child, &raw, 0);
+        ASSERT_TRUE(WIFEXITED(raw));
+        if (WEXITSTATUS(raw) == 0) GTEST_SKIP() << "the run ended before the signal came";
+        EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+        const std::string out = Slurp(dir_ / ".out");
+        const std::string err = Slurp(dir_ / ".err");
+        EXPECT_NE(err.find("stopped by signal"), std::string::npos) << err;
+        int reported = 0;
+        for (int n = 0; n < kTargets; ++n) {
+            const std::string name = "s" + std::to_string(n) + ".ini";
+            const bool listed = out.find(name + ": изменено\n") != std::string::npos;
+            const bool changed = Slurp(dir_ / name).find("ga1-m2m") != std::string::npos;
+            EXPECT_EQ(listed, changed) << name;
+            reported += listed;
+        }
+        EXPECT_GT(reported, 0);
+        EXPECT_LT(reported, kTargets);
+        EXPECT_EQ(Snapshot().size(), static_cast<std::size_t>(kTargets) + 1) << "temporary files left";
+    }
+}
+
+// ---- Plain text on the terminal
+
+TEST_F(Apply, PlainTextShowsControlBytesAndForeignNamesEscaped) {
+    const std::string cp1251Name = "\xd1\xea\xeb\xe0\xe4.ini"; // "Склад.ini" in Windows-1251
+    Write(cp1251Name, SiteText([](T_Command_DEVICE& d) { d.Set_DeviceName("A\tB\x1b[31m"); }));
+    const CliResult list = Run("list .");
+    EXPECT_EQ(list.out, "0\tA\\tB\\x1b[31m\t0000-0000-0000\t\\xd1\\xea\\xeb\\xe0\\xe4.ini\n");
+    Write("p.txt", "ga1-m2m\r\n");
+    const CliResult apply = Run("apply p.txt " + cp1251Name);
+    EXPECT_EQ(apply.out, "\\xd1\\xea\\xeb\\xe0\\xe4.ini: изменено\n") << apply.err;
+    Write("b.ini", SiteText());
+    const CliResult diff = Run("diff b.ini " + cp1251Name);
+    EXPECT_NE(diff.out.find("A\\tB\\x1b[31m"), std::string::npos) << diff.out;
+    EXPECT_EQ(diff.out.find('\x1b'), std::string::npos);
+    // --json stays as it was: JSON's own escapes, the name read as Windows-1251.
+    const Json l = JsonReader::Parse(Run("list . --json").out);
+    EXPECT_EQ(l["configurations"][1]["alias"].String(), "A\tB\x1b[31m");
+    EXPECT_EQ(l["configurations"][0]["file"].String(), "b.ini");
+    EXPECT_EQ(l["configurations"][1]["file"].String(), "Склад.ini");
 }
 
 // ---- --json, parsed back

@@ -56,9 +56,9 @@ TEST(CliTexts, BothUsagesNameTheSameCommandsAndOptions) {
         return lines;
     };
     EXPECT_EQ(synopsis(en), synopsis(ru));
-    EXPECT_EQ(synopsis(en).size(), 12u); // 10 commands, diff --patch, --help
-    for (const char* command :
-         {"new", "convert", "check", "list", "print", "diff", "apply", "history", "find", "revoke-key"})
+    EXPECT_EQ(synopsis(en).size(), 14u); // 11 commands, diff --patch, recover N, --help
+    for (const char* command : {"new", "convert", "check", "list", "print", "diff", "apply", "history", "find",
+                                "revoke-key", "recover"})
         EXPECT_NE(en.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     for (const char* option :
          {"--key", "--key-file", "--key-a", "--key-b", "--show-secrets", "--patch", "--json",

@@ -68,6 +68,8 @@ private slots:
             app::ProgramArguments(static_cast<int>(argv.size()), argv.data());
         QCOMPARE(arguments, std::vector<std::string>({path}));
 
+        // Recovery journals of its own: none left by an earlier run is offered.
+        qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toLocal8Bit());
         app::AssembledProgram assembled = app::AssembleProgram(arguments);
         ui::TFormMain& f = *assembled.program->FormMain;
         f.show();

@@ -79,6 +79,7 @@ class TestTypicalJob : public QObject {
         // reader on OWFS's simulated bus with one key.
         qputenv("ZAVRO6IP_SETTINGS", out.filePath(QStringLiteral("settings.ini")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", out.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_STATE_HOME", out.filePath(QStringLiteral("state")).toLocal8Bit());
         // The panel holds the configuration written at its last visit.
         const std::string onThePanel = ConfigText("Склад 7", "12AB");
         WriteBytes(disk.filePath(QStringLiteral("config.ini")), onThePanel);

@@ -97,7 +97,7 @@ class CupsServer {
     // The jobs whose document the server received.
     int JobCount() const {
         return QDir(dir_.filePath(QStringLiteral("spool")))
-            .entryList({QStringLiteral("d?????-001")}, QDir::Files)
+            .entryList({QStringLiteral("d?????" "-001")}, QDir::Files)
             .size();
     }
 

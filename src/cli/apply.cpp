@@ -1,0 +1,35 @@
+// The messages of the writes that apply and revoke-key share.
+#include "cli/apply.h"
+
+#include <cerrno>
+
+#include "cli/cli.h"
+#include "cli/plain_text.h"
+#include "cli/texts.h"
+#include "format/file_list.h"
+#include "format/text_buffer.h"
+
+namespace zavro::cli {
+
+const char* RefuseContainerInPlace(const std::string& command, const std::string& target, const std::string& out) {
+    if (!out.empty() || !IsEncryptedFileName(target)) return nullptr;
+    std::cerr << "zavro6ip-cli: " << command << ": " << Tr(Text::ContainerNeverWritten, {PlainFileName(target)})
+              << "\n";
+    return "encrypted";
+}
+
+const char* ReportWriteFailure(const std::string& path, const ReplaceResult& result) {
+    const bool tooLarge = result.error == EFBIG;
+    std::cerr << "zavro6ip-cli: " << PlainFileName(path) << ": "
+              << (tooLarge ? Tr(Text::ResultOverReadLimit, {std::to_string(kMaxConfigurationFileSize)})
+                           : ReplaceFailureText(result))
+              << "\n";
+    return tooLarge ? "too-large" : "unwritable";
+}
+
+void ReportStopped(const std::string& command, int signal, std::size_t replaced) {
+    std::cerr << "zavro6ip-cli: " << command << ": "
+              << Tr(Text::StoppedBySignal, {std::to_string(signal), std::to_string(replaced)}) << "\n";
+}
+
+} // namespace zavro::cli
