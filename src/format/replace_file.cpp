@@ -20,7 +20,7 @@
 // The fault build compiles libfiu's failure points into every call below
 // that touches the medium; scripts/faults enables them at random.
 #ifdef ZAVRO_FAULTS
-#include <fiu.h>
+#include <fiu.h> // FIU_ENABLE is set by the fault build
 #define ZAVRO_FAULT(name) (fiu_fail(name) != 0)
 #else
 #define ZAVRO_FAULT(name) false

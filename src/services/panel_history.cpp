@@ -29,12 +29,12 @@ WriteOutcome HistoryWrite::Keep(KeptKind kind, std::string_view extension, std::
     // A kept file is never replaced: the stamp is this write's alone, so a
     // name already taken means something else put it there.
     if (QFile::exists(Shown(path))) return WriteOutcome::CannotReplace;
-    const WriteOutcome outcome = ToWriteOutcome(writer_->Replace(path, bytes, kKeptFileMode));
-    if (outcome == WriteOutcome::Written) {
-        kept_ = path;
-        made_.push_back(path);
-    }
-    return outcome;
+    const ReplaceResult result = writer_->Replace(path, bytes, kKeptFileMode);
+    // A copy in place but not confirmed on the medium belongs to the set
+    // too: dropping the set removes it.
+    if (result.Renamed()) made_.push_back(path);
+    if (result.Ok()) kept_ = path;
+    return ToWriteOutcome(result);
 }
 
 void HistoryWrite::Drop() {

@@ -32,6 +32,17 @@ public:
     }
 };
 
+// Puts each file in place, but its folder is never flushed, as a medium
+// that fails under the rename.
+class UnflushedWriter : public SafeFileWriter {
+public:
+    ReplaceResult Replace(const std::string& path, std::string_view bytes, unsigned mode) override {
+        ReplaceResult result = SafeFileWriter::Replace(path, bytes, mode);
+        if (result.Ok()) result.status = ReplaceStatus::FolderNotFlushed;
+        return result;
+    }
+};
+
 const QDateTime kMoment(QDate(2026, 12, 13), QTime(10, 20, 30));
 
 } // namespace
@@ -107,6 +118,19 @@ private slots:
         dropped.reset();
         QCOMPARE(QDir(root.filePath(QStringLiteral("0012-AB34-0000"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"2026-12-13_10-20-30_прибор.ini"});
+    }
+
+    // A copy in place but not confirmed is part of the set: dropped with it.
+    void anUnconfirmedCopyIsDroppedWithTheSet() {
+        QTemporaryDir root;
+        PanelHistory history(root.path().toStdString(), std::make_shared<UnflushedWriter>());
+        std::unique_ptr<HistoryWrite> write = history.Begin("0012-AB34-0000");
+        QVERIFY(write);
+        QCOMPARE(int(write->Keep(KeptKind::Panel, ".ini", "x")), int(WriteOutcome::CannotCreate));
+        write->Drop();
+        write.reset();
+        QCOMPARE(QDir(root.filePath(QStringLiteral("0012-AB34-0000"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{});
     }
 
     void aFolderThatCannotBeMade() {
