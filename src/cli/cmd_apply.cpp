@@ -75,7 +75,8 @@ struct Options {
 // What became of one target.
 struct Outcome {
     enum Status { Changed, Unchanged, Error } status = Unchanged;
-    // invalid, unreadable, unwritable, encrypted, not-configuration, too-large
+    // invalid, unreadable (also: no command of the configuration), unwritable
+    // (also: a result over the read limit), encrypted
     const char* problem = nullptr;
     std::optional<validation::FailureReport> failure;
     std::vector<items::ItemDifference> differences; // --dry-run only
@@ -106,7 +107,7 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
         SecureWipe(text);
         SecureWipe(key);
         outcome.status = Outcome::Error;
-        outcome.problem = "not-configuration";
+        outcome.problem = "unreadable";
         return outcome;
     }
     const std::string before = ConfigurationText(device);
@@ -290,7 +291,7 @@ int CmdApply(const std::vector<std::string>& args) {
                                    : ReplaceFailureText(*result))
                       << "\n";
             outcome.status = Outcome::Error;
-            outcome.problem = tooLarge ? "too-large" : "unwritable";
+            outcome.problem = "unwritable";
             outcome.output.clear();
         }
         if (outcome.status == Outcome::Error)
