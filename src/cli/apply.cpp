@@ -24,7 +24,7 @@ const char* ReportWriteFailure(const std::string& path, const ReplaceResult& res
               << (tooLarge ? Tr(Text::ResultOverReadLimit, {std::to_string(kMaxConfigurationFileSize)})
                            : ReplaceFailureText(result))
               << "\n";
-    return tooLarge ? "too-large" : "unwritable";
+    return "unwritable";
 }
 
 void ReportStopped(const std::string& command, int signal, std::size_t replaced) {

@@ -31,9 +31,9 @@ struct TargetWrite {
 // when the target may be written.
 const char* RefuseContainerInPlace(const std::string& command, const std::string& target, const std::string& out);
 
-// Prints on standard error why path could not be replaced and returns the
-// problem word: "too-large" for a result no command could read back,
-// "unwritable" otherwise.
+// Prints on standard error why path could not be replaced (a result no
+// command could read back is named as such) and returns the problem word
+// "unwritable".
 const char* ReportWriteFailure(const std::string& path, const ReplaceResult& result);
 
 // Prints on standard error that a signal stopped the command after

@@ -73,7 +73,8 @@ struct Options {
 // What became of one target.
 struct Outcome {
     enum Status { Changed, Unchanged, Error } status = Unchanged;
-    // invalid, unreadable, unwritable, encrypted, not-configuration, too-large
+    // invalid, unreadable (also: no command of the configuration), unwritable
+    // (also: a result over the read limit), encrypted
     const char* problem = nullptr;
     std::optional<validation::FailureReport> failure;
     std::vector<items::ItemDifference> differences; // --dry-run only
@@ -103,7 +104,7 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
         SecureWipe(text);
         SecureWipe(key);
         outcome.status = Outcome::Error;
-        outcome.problem = "not-configuration";
+        outcome.problem = "unreadable";
         return outcome;
     }
     const std::string before = ConfigurationText(device);

@@ -1,6 +1,7 @@
 #include "format/history.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +10,12 @@
 
 #include "format/file_list.h"
 #include "format/reader.h"
+#include "format/replace_file.h"
 #include "format/text_buffer.h"
 #include "format/writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zavro {
 
@@ -58,8 +63,10 @@ void ReadDiskFile(const std::string& path, bool& present, std::optional<std::str
     if (!present) return;
     std::string data;
     std::string error;
-    if (ReadFileBytes(path, data, error)) bytes = std::move(data);
+    if (ReadFileBytes(path, data, error, kMaxKeptFileSize)) bytes = std::move(data);
 }
+
+std::string ReservationName(const std::string& stamp) { return "." + stamp + ".reserved"; }
 
 // Newest first; within one write the written file first, .ini before .cry.
 auto Order(const HistoryEntry& e) {
@@ -114,11 +121,45 @@ std::string HistoryStamp(const HistoryTime& t, int sequence) {
 std::string FreeHistoryStamp(const std::string& folder, const HistoryTime& time) {
     const std::vector<std::string> names = EntryNames(folder);
     for (int sequence = 1;; ++sequence) {
-        const std::string prefix = HistoryStamp(time, sequence) + "_";
-        const bool taken = std::any_of(names.begin(), names.end(),
-                                       [&](const std::string& n) { return StartsWith(n, prefix); });
-        if (!taken) return prefix.substr(0, prefix.size() - 1);
+        const std::string stamp = HistoryStamp(time, sequence);
+        const std::string prefix = stamp + "_";
+        const std::string reserved = ReservationName(stamp);
+        const bool taken = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return StartsWith(n, prefix) || n == reserved;
+        });
+        if (!taken) return stamp;
     }
+}
+
+std::string ReserveHistoryStamp(const std::string& folder, const HistoryTime& time, int& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string stamp = FreeHistoryStamp(folder, time);
+        if (CreateExclusively(JoinPath(folder, ReservationName(stamp)), error)) return stamp;
+        if (error != EEXIST) return {};
+    }
+    return {};
+}
+
+void ReleaseHistoryStamp(const std::string& folder, const std::string& stamp) {
+    if (!stamp.empty()) ::unlink(JoinPath(folder, ReservationName(stamp)).c_str());
+}
+
+bool MakeHistoryFolder(const std::string& root, const std::string& identName, int& error) {
+    // The folders from the first one there, each made for the user alone.
+    const fs::path panel = fs::path(HistoryFolder(root, identName));
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path p = panel; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (!MakeFolder(it->string(), 0700, error)) return false;
+    // Folders made by earlier versions for everyone to read.
+    for (const fs::path& p : {fs::path(root), panel})
+        ::chmod(p.c_str(), 0700);
+    error = 0;
+    return fs::is_directory(panel, ec);
 }
 
 std::string KeptFileName(const std::string& stamp, KeptKind kind, std::string_view extension) {
@@ -213,6 +254,11 @@ PanelDisk ReadPanelDisk(const std::string& folder) {
     }
     disk.state = PanelDiskState::Unreadable;
     if (!disk.iniBytes) return disk;
+    disk.iniSize = disk.iniBytes->size();
+    if (disk.iniSize > kMaxConfigurationFileSize) {
+        disk.state = PanelDiskState::TooLarge;
+        return disk;
+    }
     // The program's own way of opening a text configuration.
     disk.device.SetDefaults();
     const int commands = ReadConfiguration(LoadTextBuffer(*disk.iniBytes), disk.device);
@@ -221,11 +267,17 @@ PanelDisk ReadPanelDisk(const std::string& folder) {
     return disk;
 }
 
+bool SamePanelFiles(const PanelDisk& a, const PanelDisk& b) {
+    return a.iniPresent == b.iniPresent && a.cryPresent == b.cryPresent && a.iniBytes == b.iniBytes &&
+           a.cryBytes == b.cryBytes;
+}
+
 std::string HistoryIdentFor(const PanelDisk& disk, const T_Command_DEVICE& written) {
     switch (disk.state) {
     case PanelDiskState::Read: return HistoryIdentName(disk.device.Get_Ident());
     case PanelDiskState::NoConfiguration: return HistoryIdentName(written.Get_Ident());
-    case PanelDiskState::Unreadable: break;
+    case PanelDiskState::Unreadable:
+    case PanelDiskState::TooLarge: break;
     }
     return kHistoryNoIdent;
 }

@@ -13,6 +13,7 @@
 // writer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,8 +65,26 @@ struct HistoryTime {
 // for the second, third, ... write of the same second (sequence > 1).
 std::string HistoryStamp(const HistoryTime& time, int sequence = 1);
 // The first stamp of the time that no file of the folder begins with (the
-// stamp followed by "_"), so that two writes in one second never share one.
+// stamp followed by "_") and no other write has reserved, so that two writes
+// in one second never share one.
 std::string FreeHistoryStamp(const std::string& folder, const HistoryTime& time);
+// Takes the first free stamp of the time for one write by creating its
+// reservation (".<stamp>.reserved", hidden, created exclusively) in the
+// folder, so that two programs writing at once never share a stamp. Empty
+// (and error set) when no reservation can be made. The write releases it
+// when it is done; a reservation left by a program that stopped only makes
+// its stamp skipped.
+std::string ReserveHistoryStamp(const std::string& folder, const HistoryTime& time, int& error);
+void ReleaseHistoryStamp(const std::string& folder, const std::string& stamp);
+
+// Makes the history's folders that are missing, up to a panel's folder,
+// for the user alone (0700: the history holds codes and keys), and narrows
+// the history's own folders made earlier to it. False (and error) when the
+// panel's folder cannot be made.
+bool MakeHistoryFolder(const std::string& root, const std::string& identName, int& error);
+
+// The mode of kept files: the user's alone.
+inline constexpr unsigned kKeptFileMode = 0600;
 // A kept file's name: stamp, "_", the kind's word, extension (".ini", ".cry").
 std::string KeptFileName(const std::string& stamp, KeptKind kind, std::string_view extension);
 
@@ -98,8 +117,13 @@ std::vector<HistoryEntry> ListHistory(const std::string& root, const std::string
 enum class PanelDiskState {
     NoConfiguration, // no config.ini at all
     Unreadable,      // a config.ini that cannot be read or holds no command
+    TooLarge,        // a config.ini over the read limit: no configuration, but kept as bytes
     Read,            // a configuration, in device
 };
+
+// The most bytes of a panel's file that are kept as they are before it is
+// replaced; a larger file cannot be kept, so the disk is not written.
+inline constexpr std::uintmax_t kMaxKeptFileSize = 64u * 1024 * 1024;
 
 struct PanelDisk {
     PanelDiskState state = PanelDiskState::NoConfiguration;
@@ -110,6 +134,7 @@ struct PanelDisk {
     std::optional<std::string> cryBytes;
     bool iniPresent = false;
     bool cryPresent = false;
+    std::uintmax_t iniSize = 0; // of config.ini, when its bytes were read
     // The configuration read from config.ini as the program opens a text
     // configuration (defaults, reading, the file-key rule), when Read.
     T_Command_DEVICE device;
@@ -117,6 +142,8 @@ struct PanelDisk {
 
 // Reads the panel's disk mounted at folder.
 PanelDisk ReadPanelDisk(const std::string& folder);
+// Whether two readings of a disk found the same files with the same bytes.
+bool SamePanelFiles(const PanelDisk& a, const PanelDisk& b);
 
 // The name of the panel's folder for a write: the identifier of the
 // configuration on the disk; the written one's when the disk holds none

@@ -20,7 +20,7 @@
 // The fault build compiles libfiu's failure points into every call below
 // that touches the medium; scripts/faults enables them at random.
 #ifdef ZAVRO_FAULTS
-#include <fiu.h>
+#include <fiu.h> // FIU_ENABLE is set by the fault build
 #define ZAVRO_FAULT(name) (fiu_fail(name) != 0)
 #else
 #define ZAVRO_FAULT(name) false
@@ -239,7 +239,7 @@ void Discard(int& fd, const std::string& temp, int& slot) {
 }
 
 // Checks the target and writes the bytes to a temporary file beside it.
-Prepared Prepare(const std::string& path, std::string_view bytes) {
+Prepared Prepare(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     InstallInterruptHandler();
     Prepared p;
     const std::string target = FollowLinks(path);
@@ -271,7 +271,7 @@ Prepared Prepare(const std::string& path, std::string_view bytes) {
         }
         // A new file gets the mode of any new file; a replaced one its own,
         // set below once the owner is.
-        p.fd = OpenTemp(temp.c_str(), exists ? 0600 : 0666);
+        p.fd = OpenTemp(temp.c_str(), exists ? 0600 : newFileMode);
         if (p.fd >= 0) {
             p.temp = std::move(temp);
             break;
@@ -368,9 +368,24 @@ bool MakeFolder(const std::string& path, unsigned mode, int& error) {
     return FlushFolder(FolderOf(path), error);
 }
 
+bool CreateExclusively(const std::string& path, int& error) {
+    const int fd = OpenTemp(path.c_str(), 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    ::close(fd);
+    error = 0;
+    return true;
+}
+
 ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes) {
+    return ReplaceFile(path, bytes, 0666);
+}
+
+ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode) {
     ReplaceBatch batch;
-    const ReplaceResult staged = batch.Stage(path, bytes);
+    const ReplaceResult staged = batch.Stage(path, bytes, newFileMode);
     if (!staged.Ok()) return staged;
     return batch.Commit().front();
 }
@@ -384,7 +399,11 @@ void ReplaceBatch::Abandon() {
 }
 
 ReplaceResult ReplaceBatch::Stage(const std::string& path, std::string_view bytes) {
-    Prepared p = Prepare(path, bytes);
+    return Stage(path, bytes, 0666);
+}
+
+ReplaceResult ReplaceBatch::Stage(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+    Prepared p = Prepare(path, bytes, static_cast<mode_t>(newFileMode & 07777));
     if (p.fd >= 0) staged_.push_back({p.result.target, std::move(p.temp), p.fd, p.slot});
     return p.result;
 }

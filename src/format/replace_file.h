@@ -59,6 +59,9 @@ struct ReplaceResult {
 
 // Replaces (or creates) the file at path by exactly these bytes.
 ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes);
+// The same, a new file created with newFileMode (less the umask) instead of
+// the usual 0666: 0600 for files that hold codes and keys.
+ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode);
 
 // Several files replaced together: each is staged (written to its temporary
 // file) and then all are committed at once, so that the medium takes them in
@@ -74,6 +77,7 @@ class ReplaceBatch {
     // Checks the target and writes the bytes to its temporary file. On a
     // failure nothing is staged for path and the result says why.
     ReplaceResult Stage(const std::string& path, std::string_view bytes);
+    ReplaceResult Stage(const std::string& path, std::string_view bytes, unsigned newFileMode);
 
     // Flushes every staged file and renames it over its target, then flushes
     // the folders. One result per staged file, in staging order. The batch
@@ -99,6 +103,10 @@ class ReplaceBatch {
 // or already is a folder. error gets errno on a failure. Then flushes the
 // parent so that the new entry is on the medium.
 bool MakeFolder(const std::string& path, unsigned mode, int& error);
+
+// Creates an empty file (0600) that must not exist yet: a reservation only
+// one program can take. False (and error, EEXIST when it was there).
+bool CreateExclusively(const std::string& path, int& error);
 
 // Flushes a folder's entries to the medium; false (and error) on a failure.
 bool FlushFolder(const std::string& folder, int& error);

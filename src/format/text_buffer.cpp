@@ -81,6 +81,11 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
+    return ReadFileBytes(path, bytes, error, kMaxConfigurationFileSize);
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
+                   std::uintmax_t limit) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec) {
@@ -101,7 +106,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
         error = ec.message();
         return false;
     }
-    if (size > kMaxConfigurationFileSize) {
+    if (size > limit) {
         error = std::make_error_code(std::errc::file_too_large).message();
         return false;
     }
@@ -117,7 +122,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     char more[4096];
     while (in.read(more, sizeof more) || in.gcount() > 0) {
         bytes.append(more, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxConfigurationFileSize) {
+        if (bytes.size() > limit) {
             bytes.clear();
             error = std::make_error_code(std::errc::file_too_large).message();
             return false;

@@ -23,6 +23,10 @@ inline constexpr std::uintmax_t kMaxConfigurationFileSize = 1024 * 1024;
 // never blocks or runs without end. On failure returns false and puts the
 // reason into error.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error);
+// The same with a limit of its own (files kept byte for byte, whatever they
+// hold).
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error,
+                   std::uintmax_t limit);
 
 // Whether a path names a regular file (a link to one is followed).
 bool IsRegularFile(const std::string& path);

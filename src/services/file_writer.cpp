@@ -28,12 +28,8 @@ WriteOutcome ToWriteOutcome(const ReplaceResult& result) {
     return WriteOutcome::CannotCreate;
 }
 
-WriteOutcome SafeFileWriter::WriteFile(const std::string& path, std::string_view bytes) {
-    return ToWriteOutcome(Replace(path, bytes));
-}
-
-ReplaceResult SafeFileWriter::Replace(const std::string& path, std::string_view bytes) {
-    return ReplaceFile(path, bytes);
+ReplaceResult SafeFileWriter::Replace(const std::string& path, std::string_view bytes, unsigned newFileMode) {
+    return ReplaceFile(path, bytes, newFileMode);
 }
 
 } // namespace zavro

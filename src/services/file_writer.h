@@ -26,28 +26,30 @@ struct WriteFailureText {
 // The texts of a failed outcome (empty for Written).
 WriteFailureText DescribeWriteFailure(WriteOutcome outcome);
 
-// The file system as the save operations see it.
-class FileWriter {
-public:
-    virtual ~FileWriter() = default;
-    // Replaces (or creates) the file at path (UTF-8) by exactly these bytes.
-    virtual WriteOutcome WriteFile(const std::string& path, std::string_view bytes) = 0;
-};
-
 // The outcome of the core writer as the window tells it: a target that is
 // not a file or may not be written "cannot be written"; everything else
 // (no folder, a full disk, a folder that cannot be flushed) "cannot be
 // created".
 WriteOutcome ToWriteOutcome(const ReplaceResult& result);
 
+// The file system as the save operations see it.
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+    // Replaces (or creates) the file at path (UTF-8) by exactly these bytes;
+    // a new file gets newFileMode (less the umask). The core writer's
+    // outcome, which tells whether the target was replaced.
+    virtual ReplaceResult Replace(const std::string& path, std::string_view bytes, unsigned newFileMode) = 0;
+    // The same with the usual mode, in the window's outcomes.
+    WriteOutcome WriteFile(const std::string& path, std::string_view bytes) {
+        return ToWriteOutcome(Replace(path, bytes, 0666));
+    }
+};
+
 // The writer of the program: the core writer.
 class SafeFileWriter : public FileWriter {
 public:
-    WriteOutcome WriteFile(const std::string& path, std::string_view bytes) override;
-
-protected:
-    // The core writer's call; tests put a failing medium in its place.
-    virtual ReplaceResult Replace(const std::string& path, std::string_view bytes);
+    ReplaceResult Replace(const std::string& path, std::string_view bytes, unsigned newFileMode) override;
 };
 
 } // namespace zavro

@@ -3,9 +3,14 @@
 // chosen, the disk's config.ini is read (into a configuration of its own;
 // the window and the working configuration stay as they are) and the window
 // "Запись в прибор" shows how the configuration to be written differs from
-// it. Before config.ini is replaced, it (and config.cry) are kept byte for
-// byte in the panel's history folder; after the write, the written one is
-// kept there too. When the panel's files cannot be kept, nothing is written.
+// it. Just before config.ini is replaced the disk is read again and
+// compared byte for byte with what the window showed; on a difference the
+// window is shown again. Then config.ini (and config.cry), from those very
+// bytes, are kept in the panel's history folder as one write's set; after
+// the write, the written one is kept there too. When the panel's files
+// cannot be kept, nothing is written; when config.ini is not replaced, the
+// set is removed; when config.ini is replaced and clock.txt is not, the
+// write is reported as partial and the written copy is still kept.
 #pragma once
 
 #include <memory>
@@ -42,12 +47,20 @@ public:
     void B_SaveToDeviceClick();
 
 private:
-    // Keeps the disk's files before they are replaced; false (after the
-    // error window) when they cannot be kept.
+    // The window over the disk as read; its answer.
+    int ShowWindow(const PanelDisk& disk, const T_Command_DEVICE& work, const QString& drive);
+    // Keeps the disk's files before they are replaced, as one write's set
+    // in record; false (after the error window) when they cannot be kept.
     bool KeepPanelFiles(const PanelDisk& disk, const std::string& driveFolder,
-                        const std::string& identName);
-    // Writes config.ini and clock.txt; false after the error window.
-    bool WriteFiles(const QString& drive, const std::string& text);
+                        const std::string& identName, std::unique_ptr<HistoryWrite>& record);
+    // What a write did to the panel's disk.
+    struct DiskWrite {
+        bool replaced = false;    // config.ini holds the written configuration
+        bool confirmed = false;   // ... and is on the medium
+        WriteFailureText failure; // empty message when all went well
+    };
+    // Writes config.ini and clock.txt.
+    DiskWrite WriteFiles(const QString& drive, const std::string& text);
     // "История...": the open dialog in the panel's history.
     void OpenHistory(const QString& folder);
     void ShowFailure(const WriteFailureText& failure, bool showContinue);

@@ -1,5 +1,7 @@
 #include "ui/panel_write_window.h"
 
+#include <QLocale>
+
 #include <QHeaderView>
 #include <QShowEvent>
 
@@ -127,11 +129,14 @@ TFormPanelWrite::TFormPanelWrite(QWidget* parent)
 void TFormPanelWrite::SetContents(PanelDiskState state,
                                   const std::vector<items::ItemDifference>& differences,
                                   const QString& diskFolder, const QString& keptFolder,
-                                  bool historyShown) {
+                                  bool historyShown, std::uintmax_t iniSize) {
     ST_Disk->setText(QStringLiteral("Диск прибора: ") + diskFolder);
     switch (state) {
     case PanelDiskState::NoConfiguration: ST_State->setText(QString::fromUtf8(kNoConfiguration)); break;
     case PanelDiskState::Unreadable: ST_State->setText(QString::fromUtf8(kUnreadable)); break;
+    case PanelDiskState::TooLarge:
+        ST_State->setText(QString::fromUtf8(kNotAConfiguration).arg(QLocale().toString(qulonglong(iniSize))));
+        break;
     case PanelDiskState::Read:
         ST_State->setText(QString::fromUtf8(differences.empty() ? kNoChange : kDifferences));
         break;

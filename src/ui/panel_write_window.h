@@ -7,6 +7,8 @@
 // history in the open dialog.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include <QLabel>
@@ -41,6 +43,8 @@ public:
     static constexpr const char* kNoChange = "Конфигурация в приборе не изменится";
     static constexpr const char* kNoConfiguration = "На диске прибора нет конфигурации";
     static constexpr const char* kUnreadable = "Конфигурация на диске прибора не читается";
+    static constexpr const char* kNotAConfiguration =
+        "Файл config.ini на диске прибора не читается как конфигурация (%1 байт)";
     static constexpr const char* kDifferences = "Изменения в конфигурации прибора:";
 
     explicit TFormPanelWrite(QWidget* parent = nullptr);
@@ -50,7 +54,8 @@ public:
     // keptFolder is the panel's folder in the history; "История..." is
     // enabled when there is a history to show.
     void SetContents(PanelDiskState state, const std::vector<items::ItemDifference>& differences,
-                     const QString& diskFolder, const QString& keptFolder, bool historyShown);
+                     const QString& diskFolder, const QString& keptFolder, bool historyShown,
+                     std::uintmax_t iniSize = 0);
 
     // The list as lines of text: a page's caption, then each of its items
     // as "  label: difference" (the lines of the command-line comparison).

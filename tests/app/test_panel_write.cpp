@@ -60,10 +60,25 @@ std::string PanelText() {
     return ConfigurationText(d);
 }
 
+// Refuses the files whose path ends so, as a folder that fills up.
+class RefusingSome : public SafeFileWriter {
+public:
+    explicit RefusingSome(std::string ending) : ending_(std::move(ending)) {}
+    ReplaceResult Replace(const std::string& path, std::string_view bytes, unsigned mode) override {
+        if (path.size() >= ending_.size() && path.compare(path.size() - ending_.size(), ending_.size(), ending_) == 0)
+            return {ReplaceStatus::CannotWrite, ENOSPC, path};
+        return SafeFileWriter::Replace(path, bytes, mode);
+    }
+private:
+    std::string ending_;
+};
+
 // Refuses every write, as a write-protected or full history folder.
 class RefusingWriter : public FileWriter {
 public:
-    WriteOutcome WriteFile(const std::string&, std::string_view) override { return WriteOutcome::CannotCreate; }
+    ReplaceResult Replace(const std::string& path, std::string_view, unsigned) override {
+        return {ReplaceStatus::CannotCreate, EACCES, path};
+    }
 };
 
 // One program on a source file, with a panel's disk and a history of their own.
@@ -326,6 +341,95 @@ private slots:
                                              "2026-12-13_10-20-30_записано.ini", "2026-12-13_10-20-30_прибор.ini"}));
         QCOMPARE(ReadBytes(folder + "2026-12-13_10-20-30_прибор.ini"), PanelText());
         QCOMPARE(ReadBytes(folder + "2026-12-13_10-20-30-2_прибор.ini"), b.Written());
+    }
+
+    // ---- The disk read again just before the write ----
+
+    void diskChangedWhileTheWindowWasOpen() {
+        Bench b;
+        QVERIFY(b.Open());
+        WriteBytes(b.Disk("config.ini"), PanelText());
+        T_Command_DEVICE other;
+        other.SetDefaults();
+        other.Set_DeviceName(W("Гараж"));
+        other.Set_Ident("0012AB340000");
+        const std::string swapped = ConfigurationText(other);
+        PanelWriteSeen first, second;
+        ModalScript script;
+        script.Then(ChooseFirstDisk())
+            .Then([&](QWidget* w) {
+                // Another stick, or the file edited, while the window is open.
+                WriteBytes(b.Disk("config.ini"), swapped);
+                AnswerPanelWrite(&first)(w);
+            })
+            .Then(AnswerPanelWrite(&second))
+            .Then(AnswerOk(nullptr));
+        Push(b.Form().B_SaveToDevice);
+        QVERIFY(Finish(script));
+        QVERIFY(first.lines.join('\n').contains(QStringLiteral("Склад 6")));
+        QVERIFY2(second.lines.join('\n').contains(QStringLiteral("Гараж")), qPrintable(second.lines.join('\n')));
+        QCOMPARE(ReadBytes(b.Disk("config.ini")), b.Written());
+        // The copy is of the file actually replaced.
+        const QString folder = QDir(b.root).filePath(kIdentFolder);
+        const QString panel = folder + QLatin1Char('/') + Files(folder).filter(QStringLiteral("_прибор.ini")).value(0);
+        QCOMPARE(ReadBytes(panel), swapped);
+    }
+
+    // ---- The copies of one write as a set ----
+
+    void aCopyThatFailsRemovesTheSet() {
+        Bench b;
+        QVERIFY(b.Open());
+        WriteBytes(b.Disk("config.ini"), PanelText());
+        WriteBytes(b.Disk("config.cry"), "cry");
+        b.UseHistory(std::make_shared<PanelHistory>(b.root.toStdString(), std::make_shared<RefusingSome>("_прибор.cry")));
+        ErrorSeen error;
+        ModalScript script;
+        script.Then(ChooseFirstDisk()).Then(AnswerPanelWrite(nullptr)).Then(AnswerError(&error));
+        Push(b.Form().B_SaveToDevice);
+        QVERIFY(Finish(script));
+        QCOMPARE(error.message, DescribeHistoryFailure(b.root.toStdString()).message);
+        QCOMPARE(ReadBytes(b.Disk("config.ini")), PanelText());
+        QVERIFY2(HistoryFiles(b.root).isEmpty(), qPrintable(HistoryFiles(b.root).join(' ')));
+    }
+
+    // A config.ini that is no configuration for its size is kept as it is
+    // and may be replaced.
+    void aLargeFileIsKeptAsBytes() {
+        Bench b;
+        QVERIFY(b.Open());
+        const std::string large(3 * 1024 * 1024, 'x');
+        WriteBytes(b.Disk("config.ini"), large);
+        PanelWriteSeen seen;
+        ModalScript script;
+        script.Then(ChooseFirstDisk()).Then(AnswerPanelWrite(&seen)).Then(AnswerOk(nullptr));
+        Push(b.Form().B_SaveToDevice);
+        QVERIFY(Finish(script));
+        QVERIFY2(seen.state.startsWith(QStringLiteral("Файл config.ini на диске прибора не читается как конфигурация (3")),
+                 qPrintable(seen.state));
+        QCOMPARE(ReadBytes(b.Disk("config.ini")), b.Written());
+        const QString folder = QDir(b.root).filePath(QStringLiteral("без идентификатора"));
+        const QString panel = folder + QLatin1Char('/') + Files(folder).filter(QStringLiteral("_прибор.ini")).value(0);
+        QVERIFY(ReadBytes(panel) == large);
+    }
+
+    // Each write has its stamp: a write to an empty disk, then another.
+    void eachWriteTakesAStampOfItsOwn() {
+        Bench b;
+        QVERIFY(b.Open());
+        b.UseHistory(std::make_shared<PanelHistory>(b.root.toStdString(), std::make_shared<SafeFileWriter>(),
+                                                    [] { return kMoment; }));
+        for (int i = 0; i < 2; ++i) {
+            OkSeen done;
+            ModalScript script;
+            script.Then(ChooseFirstDisk()).Then(AnswerPanelWrite(nullptr)).Then(AnswerOk(&done));
+            Push(b.Form().B_SaveToDevice);
+            QVERIFY(Finish(script));
+            QCOMPARE(done.explanation, kDone);
+        }
+        const QString folder = QDir(b.root).filePath(kIdentFolder);
+        QCOMPARE(Files(folder), (QStringList{"2026-12-13_10-20-30-2_записано.ini", "2026-12-13_10-20-30-2_прибор.ini",
+                                             "2026-12-13_10-20-30_записано.ini"}));
     }
 
     // ---- "История..." ----

@@ -5,6 +5,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QTest>
 
+#include <QDirIterator>
 #include <QMessageBox>
 #include <QTreeWidget>
 
@@ -12,6 +13,7 @@
 #include "dialogs/logical_disks.h"
 #include "services/panel_history.h"
 #include "services/work_settings.h"
+#include "ui/change_tracker.h"
 #include "ui/panel_write.h"
 #include "widgets/look.h"
 
@@ -30,8 +32,7 @@ const QString kDefaultsStatus = QStringLiteral("Конфигурация \"по-
 class BrokenWriter : public SafeFileWriter {
 public:
     int calls = 0;
-protected:
-    ReplaceResult Replace(const std::string& path, std::string_view) override {
+    ReplaceResult Replace(const std::string& path, std::string_view, unsigned) override {
         ++calls;
         return {ReplaceStatus::CannotWrite, ENOSPC, path};
     }
@@ -43,10 +44,9 @@ protected:
 class UnsyncedWriter : public SafeFileWriter {
 public:
     explicit UnsyncedWriter(bool clockOnly) : clockOnly_(clockOnly) {}
-protected:
-    ReplaceResult Replace(const std::string& path, std::string_view bytes) override {
+    ReplaceResult Replace(const std::string& path, std::string_view bytes, unsigned mode) override {
         const bool clock = path.size() >= 9 && path.compare(path.size() - 9, 9, "clock.txt") == 0;
-        ReplaceResult result = SafeFileWriter::Replace(path, bytes);
+        ReplaceResult result = SafeFileWriter::Replace(path, bytes, mode);
         if (result.Ok() && !(clockOnly_ && !clock)) result.status = ReplaceStatus::FolderNotFlushed;
         return result;
     }
@@ -57,10 +57,10 @@ private:
 // A writer that finds config.ini write-protected, as a locked medium does.
 class ProtectedWriter : public SafeFileWriter {
 public:
-    WriteOutcome WriteFile(const std::string& path, std::string_view bytes) override {
+    ReplaceResult Replace(const std::string& path, std::string_view bytes, unsigned mode) override {
         if (path.size() >= 10 && path.compare(path.size() - 10, 10, "config.ini") == 0)
-            return WriteOutcome::CannotReplace;
-        return SafeFileWriter::WriteFile(path, bytes);
+            return {ReplaceStatus::NotWritable, EROFS, path};
+        return SafeFileWriter::Replace(path, bytes, mode);
     }
 };
 
@@ -260,6 +260,10 @@ private slots:
         OfferDisk(*program, disk.path());
         TFormMain& f = *program->FormMain;
         f.Documents()->SetFileWriter(std::make_shared<UnsyncedWriter>(clockOnly));
+        // A change not yet on any disk: the "*".
+        f.WorkDevice()->Set_DeviceName(W("Склад 8"));
+        f.Changes()->Report(&f);
+        QVERIFY(f.Documents()->HasChanges());
         QTemporaryDir data;
         KeepHistoryIn(f, data);
         ErrorSeen error;
@@ -267,7 +271,25 @@ private slots:
         script.Then(ChooseFirstDisk()).Then(AnswerPanelWrite(nullptr)).Then(AnswerError(&error));
         Push(f.B_SaveToDevice);
         QVERIFY(Finish(script)); // no "Операция выполнена" came
-        QCOMPARE(error.message, QStringLiteral("Ошибка записи в файл - файл не может быть создан"));
+        // The error names the disk and the file.
+        QVERIFY2(error.recommendation.contains(disk.path()), qPrintable(error.recommendation));
+        if (!clockOnly) {
+            QCOMPARE(error.message, QStringLiteral("Ошибка записи в файл - файл не может быть создан"));
+            QVERIFY(error.recommendation.contains(QStringLiteral("config.ini")));
+            QVERIFY(f.Documents()->HasChanges()); // not confirmed on the medium
+            return;
+        }
+        // config.ini is on the medium, clock.txt is not: a partial write that
+        // says what the panel now holds; the written copy is kept and the
+        // configuration counts as the panel's.
+        QCOMPARE(error.message, QStringLiteral("Конфигурация записана в прибор не полностью - файл clock.txt "
+                                               "не записан; в приборе теперь записанная конфигурация"));
+        QVERIFY(error.recommendation.contains(QStringLiteral("clock.txt")));
+        QVERIFY(error.continueShown);
+        QCOMPARE(ReadBytes(disk.filePath(QStringLiteral("config.ini"))), ConfigurationText(*f.WorkDevice()));
+        QVERIFY(!f.Documents()->HasChanges());
+        QDirIterator kept(data.path(), {QStringLiteral("*_записано.ini")}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(kept.hasNext());
     }
 
     void deviceChooserCancelled() {

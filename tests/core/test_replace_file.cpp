@@ -186,6 +186,13 @@ TEST_F(ReplaceFileTest, TableOfTargets) {
     }
 }
 
+// A file of codes and keys is created for its user alone.
+TEST_F(ReplaceFileTest, NewFileWithAModeOfItsOwn) {
+    EXPECT_TRUE(ReplaceFile((dir_ / "kept.ini").string(), kNew, 0600).Ok());
+    EXPECT_EQ(StatOf(dir_ / "kept.ini").st_mode & 07777, 0600u);
+    EXPECT_EQ(Slurp(dir_ / "kept.ini"), kNew);
+}
+
 // A 0444 file in the user's own folder is refused as an ordinary user
 // (root may write any file, so the write runs as "nobody").
 TEST_F(ReplaceFileTest, ReadOnlyFileRefusedForOrdinaryUser) {

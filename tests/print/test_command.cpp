@@ -22,9 +22,9 @@ namespace {
 class FullDisk : public FileWriter {
   public:
     int calls = 0;
-    WriteOutcome WriteFile(const std::string&, std::string_view) override {
+    ReplaceResult Replace(const std::string& path, std::string_view, unsigned) override {
         ++calls;
-        return WriteOutcome::CannotCreate;
+        return {ReplaceStatus::CannotWrite, ENOSPC, path};
     }
 };
 

@@ -1,6 +1,7 @@
 // Keeping the files of panel writes in the history folder: exact bytes,
-// distinct names for writes in one second, nothing ever replaced, and a
-// folder that cannot take the copy.
+// distinct stamps for writes in one second (two programs included), nothing
+// ever replaced, a set dropped whole, the user's modes, and a folder that
+// cannot take the copy.
 #include <QTest>
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include "services/panel_history.h"
+
+#include <sys/stat.h>
 
 using namespace zavro;
 
@@ -23,9 +26,20 @@ std::string ReadAll(const std::string& path) {
 class RefusingWriter : public FileWriter {
 public:
     int calls = 0;
-    WriteOutcome WriteFile(const std::string&, std::string_view) override {
+    ReplaceResult Replace(const std::string& path, std::string_view, unsigned) override {
         ++calls;
-        return WriteOutcome::CannotCreate;
+        return {ReplaceStatus::CannotCreate, EACCES, path};
+    }
+};
+
+// Puts each file in place, but its folder is never flushed, as a medium
+// that fails under the rename.
+class UnflushedWriter : public SafeFileWriter {
+public:
+    ReplaceResult Replace(const std::string& path, std::string_view bytes, unsigned mode) override {
+        ReplaceResult result = SafeFileWriter::Replace(path, bytes, mode);
+        if (result.Ok()) result.status = ReplaceStatus::FolderNotFlushed;
+        return result;
     }
 };
 
@@ -42,18 +56,22 @@ private slots:
                              [] { return kMoment; });
         const std::string ini = "oa-\xCE\xE1\xFA\r\nla3-x   \r\n";
         const std::string cry("\x00\x01\xFF\r\n", 5);
-        QVERIFY(history.Begin("0012-AB34-0000"));
-        QCOMPARE(history.Stamp(), std::string("2026-12-13_10-20-30"));
-        QCOMPARE(int(history.Keep(KeptKind::Panel, ".ini", ini)), int(WriteOutcome::Written));
-        QCOMPARE(ReadAll(history.Kept()), ini);
-        QCOMPARE(int(history.Keep(KeptKind::Panel, ".cry", cry)), int(WriteOutcome::Written));
-        QCOMPARE(ReadAll(history.Kept()), cry);
-        QCOMPARE(int(history.Keep(KeptKind::Written, ".ini", "written")), int(WriteOutcome::Written));
+        std::unique_ptr<HistoryWrite> first = history.Begin("0012-AB34-0000");
+        QVERIFY(first);
+        QCOMPARE(first->Stamp(), std::string("2026-12-13_10-20-30"));
+        QCOMPARE(int(first->Keep(KeptKind::Panel, ".ini", ini)), int(WriteOutcome::Written));
+        QCOMPARE(ReadAll(first->Kept()), ini);
+        QCOMPARE(int(first->Keep(KeptKind::Panel, ".cry", cry)), int(WriteOutcome::Written));
+        QCOMPARE(ReadAll(first->Kept()), cry);
 
-        // The second write of the same second takes a stamp of its own.
-        QVERIFY(history.Begin("0012-AB34-0000"));
-        QCOMPARE(history.Stamp(), std::string("2026-12-13_10-20-30-2"));
-        QCOMPARE(int(history.Keep(KeptKind::Written, ".ini", "again")), int(WriteOutcome::Written));
+        // A second write of the same second, begun while the first is still
+        // going (another program), takes a stamp of its own.
+        std::unique_ptr<HistoryWrite> second = history.Begin("0012-AB34-0000");
+        QVERIFY(second);
+        QCOMPARE(second->Stamp(), std::string("2026-12-13_10-20-30-2"));
+        QCOMPARE(int(first->Keep(KeptKind::Written, ".ini", "written")), int(WriteOutcome::Written));
+        QCOMPARE(int(second->Keep(KeptKind::Written, ".ini", "again")), int(WriteOutcome::Written));
+        first.reset();
         const QDir folder(root.filePath(QStringLiteral("0012-AB34-0000")));
         QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
                  (QStringList{"2026-12-13_10-20-30-2_записано.ini", "2026-12-13_10-20-30_записано.ini",
@@ -61,8 +79,58 @@ private slots:
         QCOMPARE(ReadAll(folder.filePath(QStringLiteral("2026-12-13_10-20-30_записано.ini")).toStdString()),
                  std::string("written"));
         // A kept file is never written over.
-        QCOMPARE(int(history.Keep(KeptKind::Written, ".ini", "third")), int(WriteOutcome::CannotReplace));
-        QCOMPARE(ReadAll(history.Kept()), std::string("again"));
+        QCOMPARE(int(second->Keep(KeptKind::Written, ".ini", "third")), int(WriteOutcome::CannotReplace));
+        QCOMPARE(ReadAll(second->Kept()), std::string("again"));
+        second.reset();
+        // The reservations are gone with their writes.
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    // The history holds codes and keys: the user's alone.
+    void foldersAndFilesAreTheUsersAlone() {
+        QTemporaryDir data;
+        const QString root = data.filePath(QStringLiteral("a/history"));
+        PanelHistory history(root.toStdString());
+        std::unique_ptr<HistoryWrite> write = history.Begin("0012-AB34-0000");
+        QVERIFY(write);
+        QCOMPARE(int(write->Keep(KeptKind::Panel, ".ini", "x")), int(WriteOutcome::Written));
+        const auto mode = [](const QString& path) {
+            struct stat st {};
+            return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode(data.filePath(QStringLiteral("a"))), 0700);
+        QCOMPARE(mode(root), 0700);
+        QCOMPARE(mode(root + QStringLiteral("/0012-AB34-0000")), 0700);
+        QCOMPARE(mode(QString::fromStdString(write->Kept())), 0600);
+    }
+
+    // A write that never happened leaves nothing of its set.
+    void aDroppedSetLeavesNoEntry() {
+        QTemporaryDir root;
+        PanelHistory history(root.path().toStdString(), std::make_shared<SafeFileWriter>(),
+                             [] { return kMoment; });
+        std::unique_ptr<HistoryWrite> done = history.Begin("0012-AB34-0000");
+        QCOMPARE(int(done->Keep(KeptKind::Panel, ".ini", "done")), int(WriteOutcome::Written));
+        done.reset();
+        std::unique_ptr<HistoryWrite> dropped = history.Begin("0012-AB34-0000");
+        QCOMPARE(int(dropped->Keep(KeptKind::Panel, ".ini", "dropped")), int(WriteOutcome::Written));
+        dropped->Drop();
+        dropped.reset();
+        QCOMPARE(QDir(root.filePath(QStringLiteral("0012-AB34-0000"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"2026-12-13_10-20-30_прибор.ini"});
+    }
+
+    // A copy in place but not confirmed is part of the set: dropped with it.
+    void anUnconfirmedCopyIsDroppedWithTheSet() {
+        QTemporaryDir root;
+        PanelHistory history(root.path().toStdString(), std::make_shared<UnflushedWriter>());
+        std::unique_ptr<HistoryWrite> write = history.Begin("0012-AB34-0000");
+        QVERIFY(write);
+        QCOMPARE(int(write->Keep(KeptKind::Panel, ".ini", "x")), int(WriteOutcome::CannotCreate));
+        write->Drop();
+        write.reset();
+        QCOMPARE(QDir(root.filePath(QStringLiteral("0012-AB34-0000"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{});
     }
 
     void aFolderThatCannotBeMade() {
@@ -84,10 +152,11 @@ private slots:
         QTemporaryDir root;
         auto writer = std::make_shared<RefusingWriter>();
         PanelHistory history(root.path().toStdString(), writer, [] { return kMoment; });
-        QVERIFY(history.Begin("без идентификатора"));
-        QCOMPARE(int(history.Keep(KeptKind::Panel, ".ini", "x")), int(WriteOutcome::CannotCreate));
+        std::unique_ptr<HistoryWrite> write = history.Begin("без идентификатора");
+        QVERIFY(write);
+        QCOMPARE(int(write->Keep(KeptKind::Panel, ".ini", "x")), int(WriteOutcome::CannotCreate));
         QCOMPARE(writer->calls, 1);
-        QVERIFY(history.Kept().empty());
+        QVERIFY(write->Kept().empty());
         QVERIFY(QDir(root.filePath(QStringLiteral("без идентификатора"))).isEmpty());
     }
 
