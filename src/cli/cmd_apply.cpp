@@ -39,6 +39,7 @@
 #include "items/items.h"
 #include "model/cp1251.h"
 #include "validation/validation.h"
+#include "vcs/versioning.h"
 
 namespace zavro::cli {
 
@@ -135,6 +136,12 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
     outcome.output = path;
     outcome.staged = true;
     return outcome;
+}
+
+// The patch's file name without its folder, for the run's version.
+std::string PatchName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 const char* StatusWord(const Outcome& outcome) {
@@ -251,6 +258,9 @@ int CmdApply(const std::vector<std::string>& args) {
     }
 
     int status = kExitOk;
+    // The files written, for one version of the run in each repository.
+    std::vector<std::string> recorded;
+    std::vector<std::string> recordedLines;
     std::optional<JsonWriter> json;
     if (options.json) {
         json.emplace(std::cout);
@@ -283,6 +293,10 @@ int CmdApply(const std::vector<std::string>& args) {
             }
             if (outcome.status == Outcome::Error)
                 status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
+            if (!outcome.output.empty()) {
+                recorded.push_back(outcome.output);
+                recordedLines.push_back(outcome.output + ": " + StatusWord(outcome));
+            }
             if (json)
                 WriteOutcome(*json, target, outcome, options.dryRun);
             else
@@ -308,6 +322,14 @@ int CmdApply(const std::vector<std::string>& args) {
     }
     finishCommitting();
     report(*current, current->batch.CommitQuietly());
+    // Files in a repository: the run is one version of it, whatever the
+    // number of files. A version not made is reported; the files stay written.
+    if (!recorded.empty()) {
+        const std::string subject = "apply " + PatchName(options.patch) + ": " + kChanged + " " +
+                                    std::to_string(recorded.size());
+        for (const std::string& problem : vcs::CommitToolRun(recorded, subject, recordedLines))
+            std::cerr << "zavro6ip-cli: apply: " << Tr(Text::HistoryNotRecorded, {problem}) << "\n";
+    }
     if (json) {
         json->EndArray();
         json->EndObject();

@@ -14,6 +14,9 @@ int CmdList(const std::vector<std::string>& args);
 int CmdDiff(const std::vector<std::string>& args);
 int CmdHistory(const std::vector<std::string>& args);
 int CmdApply(const std::vector<std::string>& args);
+int CmdInit(const std::vector<std::string>& args);
+int CmdLog(const std::vector<std::string>& args);
+int CmdShow(const std::vector<std::string>& args);
 
 namespace {
 
@@ -32,6 +35,9 @@ const Command kCommands[] = {
     {"diff", CmdDiff},
     {"history", CmdHistory},
     {"apply", CmdApply},
+    {"init", CmdInit},
+    {"log", CmdLog},
+    {"show", CmdShow},
 };
 
 } // namespace

@@ -38,14 +38,7 @@ void WriteFailure(JsonWriter& json, const validation::FailureReport& report) {
 
 void PrintDifferences(std::ostream& out, const std::vector<items::ItemDifference>& differences,
                       bool showSecrets) {
-    const items::Page* page = nullptr;
-    for (const items::ItemDifference& d : differences) {
-        if (!page || *page != d.page) {
-            page = &d.page;
-            out << items::PageCaption(d.page) << "\n";
-        }
-        out << "  " << d.label << ": " << items::DifferenceText(d, showSecrets) << "\n";
-    }
+    out << items::DifferencesText(differences, showSecrets);
 }
 
 void WriteDifferences(JsonWriter& json, const std::vector<items::ItemDifference>& differences,

@@ -32,6 +32,11 @@ constexpr TextRow kTexts[] = {
      "                                        target); 0 done, 1 invalid, 2 trouble\n"
      "  history [IDENT]                       the configurations kept by writes to the\n"
      "                                        panels' disks, newest first (of panel IDENT)\n"
+     "  init DIR                              make a repository of a work folder with a\n"
+     "                                        first version of its configurations\n"
+     "  log FILE [--json]                     the versions of FILE in its repository,\n"
+     "                                        newest first, with their differences\n"
+     "  show REV FILE [-o OUT]                FILE as version REV holds it\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -70,6 +75,12 @@ constexpr TextRow kTexts[] = {
      "  history [IDENT]                       конфигурации, сохранённые при записи на\n"
      "                                        диски приборов, новые первыми (прибора\n"
      "                                        IDENT)\n"
+     "  init DIR                              создать репозиторий рабочей папки с\n"
+     "                                        первой версией её конфигураций\n"
+     "  log FILE [--json]                     версии FILE в его репозитории, новые\n"
+     "                                        первыми, с их изменениями\n"
+     "  show REV FILE [-o OUT]                FILE в том виде, в каком он был в версии\n"
+     "                                        REV\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -136,6 +147,17 @@ constexpr TextRow kTexts[] = {
     {Text::BadPatchLine, "%1:%2: not a command of the configuration: %3",
      "%1:%2: не команда конфигурации: %3"},
     {Text::MoreThanOneIdent, "more than one identifier", "задано больше одного идентификатора"},
+    {Text::OneFolderNeeded, "one folder is needed", "нужна одна папка"},
+    {Text::AlreadyInRepository, "%1: already in the repository of %2",
+     "%1: уже в репозитории папки %2"},
+    {Text::RepositoryMade, "%1: repository made, configurations recorded: %2",
+     "%1: репозиторий создан, записано конфигураций: %2"},
+    {Text::RepositoryNotMade, "%1: no repository made: %2", "%1: репозиторий не создан: %2"},
+    {Text::OneFileNeeded, "one file is needed", "нужен один файл"},
+    {Text::RevisionAndFileNeeded, "a version and a file are needed", "нужны версия и файл"},
+    {Text::NotInRepository, "%1: not in a repository", "%1: не в репозитории"},
+    {Text::HistoryNotRecorded, "changes not recorded in the history: %1",
+     "изменения не записаны в историю: %1"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},
     {Text::IsADirectory, "Is a directory", "Это папка"},

@@ -72,6 +72,15 @@ enum class Text {
     BadPatchLine,
     // history
     MoreThanOneIdent,
+    // init, log, show, and the history of the tool's writes
+    OneFolderNeeded,
+    AlreadyInRepository,
+    RepositoryMade,
+    RepositoryNotMade,
+    OneFileNeeded,
+    RevisionAndFileNeeded,
+    NotInRepository,
+    HistoryNotRecorded,
     // The system's reasons (SystemReason)
     NoSuchFile,
     PermissionDenied,

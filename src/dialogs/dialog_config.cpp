@@ -55,6 +55,13 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
     E_SavePath->setMinimumWidth(360);
     B_SavePath = new ui::BitBtn(QString(), 3, ui::GlyphLayout::Top, this);
     B_SavePath->setFixedSize(40, 34);
+    CB_KeepHistory = new QCheckBox(QStringLiteral("Вести историю изменений рабочей папки"), this);
+    L_HistoryName = new QLabel(QStringLiteral("Имя:"), this);
+    E_HistoryName = new QLineEdit(this);
+    E_HistoryName->setPlaceholderText(QStringLiteral("полное имя пользователя системы"));
+    L_HistoryEmail = new QLabel(QStringLiteral("Почта:"), this);
+    E_HistoryEmail = new QLineEdit(this);
+    E_HistoryEmail->setPlaceholderText(QStringLiteral("пользователь@компьютер"));
     CB_SaveMask =
         new QCheckBox(QStringLiteral("При сохранении формировать имя файла по маске :"), this);
 
@@ -114,7 +121,12 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
     top->addWidget(L_SavePath, 4, 0);
     top->addWidget(E_SavePath, 4, 1, 1, 2);
     top->addWidget(B_SavePath, 4, 3);
-    top->addWidget(CB_SaveMask, 5, 0, 1, 4);
+    top->addWidget(CB_KeepHistory, 5, 0, 1, 4);
+    top->addWidget(L_HistoryName, 6, 0);
+    top->addWidget(E_HistoryName, 6, 1, 1, 2);
+    top->addWidget(L_HistoryEmail, 7, 0);
+    top->addWidget(E_HistoryEmail, 7, 1, 1, 2);
+    top->addWidget(CB_SaveMask, 8, 0, 1, 4);
 
     auto* maskLayout = new QGridLayout(GB_SaveMask);
     maskLayout->addWidget(L_MaskPref, 0, 0);
@@ -179,6 +191,7 @@ void TDialogConfig::FormCreate() {
     connect(CB_HideHint, &QCheckBox::clicked, this,
             [](bool hide) { ui::SetApplicationHintsEnabled(!hide); });
     connect(CB_SaveMask, &QCheckBox::clicked, this, [this](bool on) { EnableMaskItems(on); });
+    connect(CB_KeepHistory, &QCheckBox::toggled, this, [this](bool on) { EnableHistoryItems(on); });
     for (QButtonGroup* g : maskGroups_)
         connect(g, &QButtonGroup::idClicked, this, &TDialogConfig::FormExampleText);
 
@@ -186,6 +199,8 @@ void TDialogConfig::FormCreate() {
     LabelFocus(L_PortTM, [this] { return ME_PortTM; });
     LabelFocus(L_OwfsAdapter, [this] { return E_OwfsAdapter; });
     LabelFocus(L_SavePath, [this] { return E_SavePath; });
+    LabelFocus(L_HistoryName, [this] { return E_HistoryName; });
+    LabelFocus(L_HistoryEmail, [this] { return E_HistoryEmail; });
     LabelFocus(L_MaskPref, [this] { return E_MaskPref; });
     LabelFocus(L_MaskSuff, [this] { return E_MaskSuff; });
     for (int i = 0; i < 3; ++i) {
@@ -199,7 +214,7 @@ void TDialogConfig::FormCreate() {
     // Focus colours and glyphs.
     for (QWidget* w : std::initializer_list<QWidget*>{
              CB_HideHint, ME_PortTM, E_OwfsAdapter, RB_OpenNormal, RB_OpenList, E_SavePath, B_SavePath,
-             CB_SaveMask, E_MaskPref, E_MaskSuff, E_MaskDelimiter[0], E_MaskDelimiter[1],
+             CB_KeepHistory, E_HistoryName, E_HistoryEmail, CB_SaveMask, E_MaskPref, E_MaskSuff, E_MaskDelimiter[0], E_MaskDelimiter[1],
              E_MaskDelimiter[2], B_OK, B_Cancel})
         Watch(w);
     for (const auto& group : RB_Mask)
@@ -255,6 +270,12 @@ void TDialogConfig::SetOpenMode(bool list) {
     B_SavePath->setEnabled(list);
 }
 
+void TDialogConfig::EnableHistoryItems(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{L_HistoryName, E_HistoryName, L_HistoryEmail,
+                                                      E_HistoryEmail})
+        w->setEnabled(enabled);
+}
+
 void TDialogConfig::EnableMaskItems(bool enabled) {
     GB_SaveMask->setEnabled(enabled);
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -296,6 +317,10 @@ void TDialogConfig::FormShow() {
     E_SavePath->setText(Q(work_.ListPathSave));
     (work_.ListModeOpenSave ? RB_OpenList : RB_OpenNormal)->setChecked(true);
     SetOpenMode(work_.ListModeOpenSave);
+    CB_KeepHistory->setChecked(work_.KeepHistory);
+    E_HistoryName->setText(Q(work_.HistoryName));
+    E_HistoryEmail->setText(Q(work_.HistoryEmail));
+    EnableHistoryItems(work_.KeepHistory);
     EnableMaskItems(work_.MaskMode);
     CB_SaveMask->setChecked(work_.MaskMode);
     E_MaskPref->setText(Q(work_.MaskPref));
@@ -321,6 +346,9 @@ void TDialogConfig::B_OKClick() {
     work_.HideHint = CB_HideHint->isChecked();
     ui::SetHintsHiddenByUser(work_.HideHint);
     ui::SetApplicationHintsEnabled(!work_.HideHint);
+    work_.KeepHistory = CB_KeepHistory->isChecked();
+    work_.HistoryName = S(E_HistoryName->text().trimmed());
+    work_.HistoryEmail = S(E_HistoryEmail->text().trimmed());
     work_.MaskMode = CB_SaveMask->isChecked();
     work_.MaskPref = S(E_MaskPref->text());
     work_.MaskDelim1 = S(E_MaskDelimiter[0]->text());

@@ -110,4 +110,8 @@ std::vector<ItemDifference> CompareConfigurations(const T_Command_DEVICE& a,
 // values as any other item's.
 std::string DifferenceText(const ItemDifference& difference, bool showSecrets);
 
+// The differences in lines (UTF-8): each page caption once, then one line
+// per item, "  <item>: <how it changed>" (DifferenceText).
+std::string DifferencesText(const std::vector<ItemDifference>& differences, bool showSecrets);
+
 } // namespace zavro::items

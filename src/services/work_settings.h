@@ -41,6 +41,11 @@ struct TParamWork {
     std::uint8_t MaskIdent2 = kMaskAlias;
     std::uint8_t MaskIdent3 = kMaskIdent;
     std::uint8_t MaskIdent4 = kMaskSuffix;
+    // The history of the work folder: every save into a repository is a
+    // version of it, the work folder becoming one at its first save.
+    bool KeepHistory = true;
+    std::string HistoryName;  // the versions' author; empty: the system user's full name
+    std::string HistoryEmail; // empty: user@host
 };
 
 // The one record of the program.

@@ -43,6 +43,7 @@
 #include "ui/change_tracker.h"
 #include "ui/mainwindow.h"
 #include "ui/panel_write.h"
+#include "ui/save_history.h"
 
 namespace zavro::ui {
 
@@ -857,8 +858,9 @@ void TDocuments::B_SaveClick() {
     saveDialog_->selectNameFilter(saveDialog_->nameFilters().constFirst());
     saveDialog_->selectFile(QString::fromStdString(proposed));
     if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) return;
-    const QString file = saveDialog_->selectedFiles().constFirst();
-    if (!WriteConfigurationFile(file.toStdString())) return;
+    const std::string file = saveDialog_->selectedFiles().constFirst().toStdString();
+    if (!SaveWithHistory(file, [&] { return WriteConfigurationFile(file); }, form_.StaticTextStatus))
+        return;
     MarkUnchanged();
     ShowDone(kSaved);
 }

@@ -56,9 +56,9 @@ TEST(CliTexts, BothUsagesNameTheSameCommandsAndOptions) {
         return lines;
     };
     EXPECT_EQ(synopsis(en), synopsis(ru));
-    EXPECT_EQ(synopsis(en).size(), 10u); // 8 commands, diff --patch, --help
-    for (const char* command :
-         {"new", "convert", "check", "list", "print", "diff", "apply", "history"})
+    EXPECT_EQ(synopsis(en).size(), 13u); // 11 commands, diff --patch, --help
+    for (const char* command : {"new", "convert", "check", "list", "print", "diff", "apply",
+                                "history", "init", "log", "show"})
         EXPECT_NE(en.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     for (const char* option :
          {"--key", "--key-file", "--key-a", "--key-b", "--show-secrets", "--patch", "--json",
