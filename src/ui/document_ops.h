@@ -136,6 +136,8 @@ public:
     void B_SaveToDeviceClick();
     void B_DefaultClick();
     bool ReadOnly() const { return readOnly_; }
+    // The file shown in the caption (as ShownPath gives it); empty for none.
+    const QString& CaptionFile() const { return captionFile_; }
     void ShowError(const QString& message, const QString& recommendation, bool showContinue,
                    bool showFix);
     // The error window for a write that failed.
