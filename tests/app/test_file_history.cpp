@@ -28,14 +28,6 @@ void ClickRow(QTreeWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
-ModalScript::Step ConfirmOverwrite() {
-    return [](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY2(box != nullptr, "the overwrite question was expected");
-        box->button(QMessageBox::Yes)->click();
-    };
-}
-
 } // namespace
 
 class TestFileHistory : public QObject {
@@ -43,11 +35,7 @@ class TestFileHistory : public QObject {
     QTemporaryDir home_;
 
 private slots:
-    void initTestCase() {
-        qputenv("HOME", home_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral(".config")).toUtf8());
-        qputenv("GIT_CONFIG_NOSYSTEM", "1");
-    }
+    void initTestCase() { PinGitConfiguration(home_); }
 
     void aVersionOpenedAndSavedIsANewVersion() {
         QTemporaryDir work;

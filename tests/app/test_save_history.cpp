@@ -23,11 +23,7 @@ class TestSaveHistory : public QObject {
     QTemporaryDir home_;
 
 private slots:
-    void initTestCase() {
-        qputenv("HOME", home_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", home_.filePath(QStringLiteral(".config")).toUtf8());
-        qputenv("GIT_CONFIG_NOSYSTEM", "1");
-    }
+    void initTestCase() { PinGitConfiguration(home_); }
 
     void saveRecordsAVersion_data() {
         QTest::addColumn<bool>("indexHeld"); // another program holds git's index
