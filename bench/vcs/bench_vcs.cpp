@@ -3,7 +3,10 @@
 //     (target: median at most 50 ms): the repository found, the file
 //     written, its version made with the differences from the last one;
 //   - the versions of a file with 1,000 of them, as log lists them (target:
-//     at most 200 ms).
+//     at most 200 ms);
+//   - a sync that merges 100 files changed at the office with a change of
+//     our own, over the local transport (target: at most 2 s): fetch, merge
+//     version, working tree updated, push.
 // The repositories are made once, in temporary folders, with git's
 // configuration of the benchmark's own home. The 9,999 other files of the
 // large folder are short configurations: what a save costs grows with the
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <git2.h>
 
 #include "format/writer.h"
 #include "model/device.h"
@@ -117,6 +121,55 @@ void BM_LogOfAThousandVersions(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_LogOfAThousandVersions)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_SyncMergingHundredChangedFiles(benchmark::State& state) {
+    constexpr int kFiles = 200;
+    constexpr int kChanged = 100;
+    const fs::path dir = TempFolder("vcs-sync");
+    PinGitConfiguration(dir / "home");
+    git_libgit2_init();
+    git_repository* bare = nullptr;
+    git_repository_init(&bare, (dir / "office.git").c_str(), 1);
+    git_repository_free(bare);
+    const vcs::Office office{(dir / "office.git").string(), ""};
+    fs::create_directories(dir / "anna");
+    fs::create_directories(dir / "boris");
+    for (int n = 0; n < kFiles; ++n) WriteFile(dir / "anna" / ("site" + std::to_string(n) + ".ini"), SiteText(n, 0));
+    std::string error;
+    auto anna = vcs::MakeFolderRepository((dir / "anna").string(), &kAuthor, error);
+    auto boris = vcs::InitRepository((dir / "boris").string(), error);
+    if (!anna || !boris || !anna->Sync(office, kAuthor, nullptr, nullptr).pushed ||
+        boris->Sync(office, kAuthor, nullptr, nullptr).status != vcs::SyncStatus::Merged) {
+        state.SkipWithError("the office could not be set up");
+        return;
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Anna changes 100 files and sends them; Boris changes one of his own.
+        ++round;
+        std::vector<std::string> files;
+        for (int n = 0; n < kChanged; ++n) {
+            const std::string name = "site" + std::to_string(n) + ".ini";
+            WriteFile(dir / "anna" / name, SiteText(n, round));
+            files.push_back(name);
+        }
+        bool made = false;
+        anna->Commit(files, kAuthor, "100 files\n", made, error);
+        anna->Sync(office, kAuthor, nullptr, nullptr);
+        const std::string own = "site" + std::to_string(kFiles - 1) + ".ini";
+        WriteFile(dir / "boris" / own, SiteText(kFiles - 1, round));
+        boris->Commit({own}, kAuthor, "own\n", made, error);
+        state.ResumeTiming();
+        const vcs::SyncResult result = boris->Sync(office, kAuthor, nullptr, nullptr);
+        if (result.status != vcs::SyncStatus::Merged || result.changed.size() != kChanged || !result.pushed) {
+            state.SkipWithError(("not merged: " + result.error).c_str());
+            break;
+        }
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SyncMergingHundredChangedFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

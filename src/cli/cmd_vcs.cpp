@@ -3,6 +3,7 @@
 //   zavro6ip-cli init DIR
 //   zavro6ip-cli log FILE [--json]
 //   zavro6ip-cli show REV FILE [-o OUT]
+//   zavro6ip-cli sync [DIR] [--key-file F] [--json]
 //
 // init makes a repository of DIR with a first version of its configuration
 // files, as the program does at the first save into its work folder; a
@@ -10,10 +11,14 @@
 // versions of FILE newest first: name, time, author, subject and the
 // differences page by page (secrets never shown). show writes FILE as the
 // version REV holds it (a commit's name or its prefix, HEAD, HEAD~2), to
-// standard output or OUT through the safe writer.
+// standard output or OUT through the safe writer. sync keeps the repository
+// of DIR (default: the current folder) in step with the office's: the
+// remote "office" the program set, else a clone's "origin"; ssh keys come
+// from ssh-agent or the key file F.
 //
 // Exit statuses: 0 done, 1 trouble with the folder, the file or the
-// repository (reported on standard error), 2 usage.
+// repository (reported on standard error), 2 usage. sync: 0 merged and
+// pushed, 1 conflicts left (nothing changed), 2 trouble (offline included).
 #include <ctime>
 #include <iostream>
 
@@ -161,6 +166,83 @@ int CmdLog(const std::vector<std::string>& args) {
     }
     std::cout.flush();
     return std::cout ? kExitOk : Trouble("log", Tr(Text::CannotWriteStandardOutput));
+}
+
+int CmdSync(const std::vector<std::string>& args) {
+    std::vector<std::string> rest;
+    vcs::Office office;
+    bool json = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+        } else if (args[i] == "--key-file" || args[i].rfind("--key-file=", 0) == 0) {
+            if (args[i] == "--key-file") {
+                if (i + 1 >= args.size()) return UsageError("sync: " + Tr(Text::OptionNeedsValue, {args[i]}));
+                office.keyFile = args[++i];
+            } else {
+                office.keyFile = args[i].substr(11);
+            }
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return UsageError("sync: " + Tr(Text::UnknownOption, {args[i]}));
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    if (rest.size() > 1) return UsageError("sync: " + Tr(Text::MoreThanOneFolder));
+    const std::string folder = rest.empty() ? std::string(".") : rest.front();
+    std::string error;
+    std::unique_ptr<vcs::Repository> repository = vcs::OpenRepository(folder, error);
+    if (!repository) {
+        std::cerr << "zavro6ip-cli: sync: "
+                  << (error.empty() ? Tr(Text::NotInRepository, {folder}) : folder + ": " + error) << "\n";
+        return kExitUsage;
+    }
+    const vcs::Signature author = repository->ConfiguredAuthor().value_or(vcs::SystemAuthor());
+    const vcs::SyncResult result = repository->Sync(office, author, nullptr, nullptr);
+    static constexpr const char* kStatus[] = {"up-to-date", "merged", "conflicts", "offline", "cancelled", "trouble"};
+    if (json) {
+        JsonWriter out(std::cout);
+        out.BeginObject();
+        out.Field("status", kStatus[static_cast<int>(result.status)]);
+        out.Field("pushed", result.pushed);
+        out.Key("changed");
+        out.BeginArray();
+        for (const std::string& f : result.changed) out.String(FileNameText(f));
+        out.EndArray();
+        out.Key("conflicts");
+        out.BeginArray();
+        for (const std::string& f : result.conflicts) out.String(FileNameText(f));
+        out.EndArray();
+        out.Key("error");
+        if (result.error.empty()) out.Null();
+        else out.String(result.error);
+        out.EndObject();
+    } else {
+        switch (result.status) {
+        case vcs::SyncStatus::UpToDate: std::cout << Tr(Text::SyncUpToDate) << "\n"; break;
+        case vcs::SyncStatus::Merged:
+            std::cout << Tr(Text::SyncMerged, {std::to_string(result.changed.size())}) << "\n";
+            for (const std::string& f : result.changed) std::cout << "  " << f << "\n";
+            break;
+        case vcs::SyncStatus::Conflicts:
+            for (const std::string& f : result.conflicts) std::cout << Tr(Text::SyncConflict, {f}) << "\n";
+            break;
+        case vcs::SyncStatus::Offline:
+            std::cerr << "zavro6ip-cli: sync: " << Tr(Text::SyncOffline, {result.error}) << "\n";
+            break;
+        case vcs::SyncStatus::Cancelled:
+        case vcs::SyncStatus::Trouble:
+            std::cerr << "zavro6ip-cli: sync: " << Tr(Text::SyncTrouble, {result.error}) << "\n";
+            break;
+        }
+    }
+    std::cout.flush();
+    switch (result.status) {
+    case vcs::SyncStatus::UpToDate:
+    case vcs::SyncStatus::Merged: return kExitOk;
+    case vcs::SyncStatus::Conflicts: return 1;
+    default: return 2;
+    }
 }
 
 int CmdShow(const std::vector<std::string>& args) {

@@ -17,6 +17,7 @@ int CmdApply(const std::vector<std::string>& args);
 int CmdInit(const std::vector<std::string>& args);
 int CmdLog(const std::vector<std::string>& args);
 int CmdShow(const std::vector<std::string>& args);
+int CmdSync(const std::vector<std::string>& args);
 
 namespace {
 
@@ -38,6 +39,7 @@ const Command kCommands[] = {
     {"init", CmdInit},
     {"log", CmdLog},
     {"show", CmdShow},
+    {"sync", CmdSync},
 };
 
 } // namespace

@@ -37,6 +37,8 @@ constexpr TextRow kTexts[] = {
      "  log FILE [--json]                     the versions of FILE in its repository,\n"
      "                                        newest first, with their differences\n"
      "  show REV FILE [-o OUT]                FILE as version REV holds it\n"
+     "  sync [DIR] [--key-file F] [--json]    fetch the office's versions, merge them and\n"
+     "                                        push ours; 0 done, 1 conflicts, 2 trouble\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -81,6 +83,9 @@ constexpr TextRow kTexts[] = {
      "                                        первыми, с их изменениями\n"
      "  show REV FILE [-o OUT]                FILE в том виде, в каком он был в версии\n"
      "                                        REV\n"
+     "  sync [DIR] [--key-file F] [--json]    получить версии офиса, слить их со своими\n"
+     "                                        и отправить; 0 готово, 1 конфликты,\n"
+     "                                        2 ошибка\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -158,6 +163,13 @@ constexpr TextRow kTexts[] = {
     {Text::NotInRepository, "%1: not in a repository", "%1: не в репозитории"},
     {Text::HistoryNotRecorded, "changes not recorded in the history: %1",
      "изменения не записаны в историю: %1"},
+    {Text::SyncUpToDate, "in step with the office: nothing new", "синхронизировано: нового нет"},
+    {Text::SyncMerged, "in step with the office: files changed: %1",
+     "синхронизировано: изменено файлов: %1"},
+    {Text::SyncConflict, "conflict: %1 (nothing changed)", "конфликт: %1 (ничего не изменено)"},
+    {Text::SyncOffline, "the office's repository cannot be reached, nothing changed: %1",
+     "нет связи с репозиторием офиса, ничего не изменено: %1"},
+    {Text::SyncTrouble, "synchronisation failed: %1", "синхронизация не удалась: %1"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},
     {Text::IsADirectory, "Is a directory", "Это папка"},

@@ -81,6 +81,11 @@ enum class Text {
     RevisionAndFileNeeded,
     NotInRepository,
     HistoryNotRecorded,
+    SyncUpToDate,
+    SyncMerged,
+    SyncConflict,
+    SyncOffline,
+    SyncTrouble,
     // The system's reasons (SystemReason)
     NoSuchFile,
     PermissionDenied,

@@ -61,6 +61,10 @@ public:
     QLineEdit* E_HistoryName;  // HistoryName
     QLabel* L_HistoryEmail;
     QLineEdit* E_HistoryEmail; // HistoryEmail
+    QLabel* L_OfficeUrl;
+    QLineEdit* E_OfficeUrl;    // OfficeUrl
+    QLabel* L_OfficeKeyFile;
+    QLineEdit* E_OfficeKeyFile; // OfficeKeyFile
     QCheckBox* CB_SaveMask;
     ui::CaptionGroupBox* GB_SaveMask;
     QLabel* L_MaskPref;

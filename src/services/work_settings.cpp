@@ -47,6 +47,8 @@ void LoadWorkSettings(TParamWork& record, const SettingsStore& store) {
     record.KeepHistory = ReadBool(store, "KeepHistory", defaults.KeepHistory);
     record.HistoryName = ReadText(store, "HistoryName", defaults.HistoryName);
     record.HistoryEmail = ReadText(store, "HistoryEmail", defaults.HistoryEmail);
+    record.OfficeUrl = ReadText(store, "OfficeUrl", defaults.OfficeUrl);
+    record.OfficeKeyFile = ReadText(store, "OfficeKeyFile", defaults.OfficeKeyFile);
 }
 
 bool SaveWorkSettings(const TParamWork& record, SettingsStore& store) {
@@ -68,6 +70,8 @@ bool SaveWorkSettings(const TParamWork& record, SettingsStore& store) {
     store.WriteInteger("KeepHistory", record.KeepHistory ? 1 : 0);
     store.WriteText("HistoryName", record.HistoryName);
     store.WriteText("HistoryEmail", record.HistoryEmail);
+    store.WriteText("OfficeUrl", record.OfficeUrl);
+    store.WriteText("OfficeKeyFile", record.OfficeKeyFile);
     return store.Flush();
 }
 

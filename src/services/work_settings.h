@@ -46,6 +46,10 @@ struct TParamWork {
     bool KeepHistory = true;
     std::string HistoryName;  // the versions' author; empty: the system user's full name
     std::string HistoryEmail; // empty: user@host
+    // The office's repository the work folder is kept in step with: an ssh
+    // address or a path; the ssh key file (empty: ssh-agent's keys).
+    std::string OfficeUrl;
+    std::string OfficeKeyFile;
 };
 
 // The one record of the program.

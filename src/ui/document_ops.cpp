@@ -470,7 +470,10 @@ bool TDocuments::OpenFileDirectly(const QString& folder) {
     else if (!lastOpenedFolder_.isEmpty()) openDialog_->setDirectory(lastOpenedFolder_);
     if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return false;
     const QString shown = openDialog_->selectedFiles().constFirst();
-    const std::string file = NativePath(shown);
+    return OpenFile(NativePath(shown), shown);
+}
+
+bool TDocuments::OpenFile(const std::string& file, const QString& shown) {
     T_Command_DEVICE& work = Work();
     if (!IsCryptoFileName(file)) {
         if (!LoadMemoFromFile(file)) return false;

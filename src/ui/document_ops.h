@@ -110,6 +110,9 @@ public:
     void B_OpenClick();
     // The standard open dialog; it starts in folder when one is given.
     bool OpenFileDirectly(const QString& folder = QString());
+    // Opens a file as the open dialog does (shown: its path as the caption
+    // names it); a failure is reported.
+    bool OpenFile(const std::string& file, const QString& shown);
     // Reads the text buffer into the target and applies the file-key rule;
     // the working configuration is then shown on every page.
     void LoadFormFromFile(T_Command_DEVICE& target, const std::string& key);

@@ -18,6 +18,7 @@
 #include "model/device.h"
 #include "ui/change_tracker.h"
 #include "ui/document_ops.h"
+#include "ui/main_commands.h"
 #include "ui/mainwindow.h"
 #include "vcs/versioning.h"
 #include "widgets/look.h"
@@ -270,16 +271,8 @@ void ShowFileHistory(TFormMain& form) {
 }
 
 void InstallFileHistory(TFormMain& form) {
-    auto* action = new QAction(QStringLiteral("История изменений..."), &form);
-    action->setObjectName(QStringLiteral("A_FileHistory"));
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, &form, [&form] { ShowFileHistory(form); });
-    form.addAction(action);
-    for (QWidget* w : std::initializer_list<QWidget*>{form.StaticTextStatus, form.ListFileConfig}) {
-        w->setContextMenuPolicy(Qt::ActionsContextMenu);
-        w->addAction(action);
-    }
+    AddMainCommand(form, "A_FileHistory", QStringLiteral("История изменений..."),
+                   QKeySequence(Qt::CTRL | Qt::Key_H), [&form] { ShowFileHistory(form); });
 }
 
 } // namespace zavro::ui

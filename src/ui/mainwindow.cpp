@@ -39,6 +39,7 @@
 #include "ui/change_tracker.h"
 #include "ui/document_ops.h"
 #include "ui/history_window.h"
+#include "ui/office_sync.h"
 #include "widgets/grid/grid_editors.h"
 #include "widgets/report_list.h"
 #include "widgets/hints.h"
@@ -243,6 +244,7 @@ std::unique_ptr<TProgram> StartProgram(const std::vector<std::string>& arguments
     program->FormMain->SetCommandLine(program->StartCommandLine);
     program->FormMain->AttachProgram(program.get());
     InstallFileHistory(*program->FormMain);
+    InstallOfficeSync(*program->FormMain);
     return program;
 }
 

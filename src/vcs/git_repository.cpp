@@ -1,4 +1,5 @@
 // The version store on libgit2.
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
@@ -58,7 +59,88 @@ using ObjectPtr = Owned<git_object, git_object_free>;
 using BlobPtr = Owned<git_blob, git_blob_free>;
 using EntryPtr = Owned<git_tree_entry, git_tree_entry_free>;
 using WalkPtr = Owned<git_revwalk, git_revwalk_free>;
-using ConfigPtr = Owned<git_config, git_config_free>;
+using RemotePtr = Owned<git_remote, git_remote_free>;
+using ReferencePtr = Owned<git_reference, git_reference_free>;
+using DiffPtr = Owned<git_diff, git_diff_free>;
+using ConflictsPtr = Owned<git_index_conflict_iterator, git_index_conflict_iterator_free>;
+
+// The callbacks of a fetch or a push: credentials for ssh, progress with
+// cancel, and the office's answer to each reference pushed.
+struct Transfer {
+    const Office* office = nullptr;
+    const SyncProgress* progress = nullptr;
+    std::string stage;
+    int credentialTries = 0;
+    bool cancelled = false;
+    std::string rejected; // a reference the office refused, with its reason
+
+    bool Report(unsigned done, unsigned total) {
+        if (progress == nullptr || !*progress || (*progress)(stage, done, total)) return true;
+        cancelled = true;
+        return false;
+    }
+};
+
+int Credentials(git_credential** out, const char* /*url*/, const char* userFromUrl, unsigned int allowed,
+                void* payload) {
+    auto* t = static_cast<Transfer*>(payload);
+    // Each kind is offered a few times at most: a key the server refuses
+    // must not be tried for ever.
+    if (++t->credentialTries > 3) return GIT_PASSTHROUGH;
+    std::string user = userFromUrl != nullptr ? userFromUrl : "";
+    if (user.empty()) {
+        const char* env = std::getenv("USER");
+        user = env != nullptr ? env : "git";
+    }
+    if ((allowed & GIT_CREDENTIAL_USERNAME) != 0) return git_credential_username_new(out, user.c_str());
+    if ((allowed & GIT_CREDENTIAL_SSH_KEY) != 0) {
+        const std::string& key = t->office->keyFile;
+        if (key.empty()) return git_credential_ssh_key_from_agent(out, user.c_str());
+        std::error_code ec;
+        const std::string pub = key + ".pub";
+        return git_credential_ssh_key_new(out, user.c_str(), fs::exists(pub, ec) ? pub.c_str() : nullptr,
+                                          key.c_str(), "");
+    }
+    return GIT_PASSTHROUGH;
+}
+
+int FetchProgress(const git_indexer_progress* stats, void* payload) {
+    return static_cast<Transfer*>(payload)->Report(stats->received_objects, stats->total_objects) ? 0 : GIT_EUSER;
+}
+
+int PushProgress(unsigned int current, unsigned int total, size_t /*bytes*/, void* payload) {
+    return static_cast<Transfer*>(payload)->Report(current, total) ? 0 : GIT_EUSER;
+}
+
+int PushUpdate(const char* reference, const char* status, void* payload) {
+    if (status != nullptr) static_cast<Transfer*>(payload)->rejected = std::string(reference) + ": " + status;
+    return 0;
+}
+
+git_remote_callbacks Callbacks(Transfer& transfer) {
+    git_remote_callbacks callbacks = GIT_REMOTE_CALLBACKS_INIT;
+    callbacks.credentials = Credentials;
+    callbacks.transfer_progress = FetchProgress;
+    callbacks.push_transfer_progress = PushProgress;
+    callbacks.push_update_reference = PushUpdate;
+    callbacks.payload = &transfer;
+    return callbacks;
+}
+
+// Whether a failed fetch means the office could not be reached at all.
+bool Unreachable() {
+    const git_error* e = git_error_last();
+    if (e == nullptr) return false;
+    return e->klass == GIT_ERROR_NET || e->klass == GIT_ERROR_OS || e->klass == GIT_ERROR_SSH ||
+           e->klass == GIT_ERROR_REPOSITORY;
+}
+
+std::string BlobText(git_repository* repo, const git_oid* id) {
+    BlobPtr blob;
+    if (git_blob_lookup(&blob, repo, id) != 0) return {};
+    return std::string(static_cast<const char*>(git_blob_rawcontent(blob.get())),
+                       static_cast<std::size_t>(git_blob_rawsize(blob.get())));
+}
 
 // The path as it is on disk, links and "." and ".." resolved as far as the
 // path exists.
@@ -242,6 +324,118 @@ public:
         return versions;
     }
 
+    std::string OfficeUrl() const override {
+        for (const char* name : {"office", "origin"}) {
+            RemotePtr remote;
+            if (git_remote_lookup(&remote, repo_, name) == 0 && git_remote_url(remote.get()) != nullptr)
+                return git_remote_url(remote.get());
+        }
+        return {};
+    }
+
+    SyncResult Sync(const Office& office, const Signature& author, const FileMerge& merge,
+                    const SyncProgress& progress) override {
+        SyncResult result;
+        // The current branch, and the office's branch of the same name.
+        ReferencePtr head;
+        if (git_reference_lookup(&head, repo_, "HEAD") != 0 ||
+            git_reference_type(head.get()) != GIT_REFERENCE_SYMBOLIC) {
+            result.error = "HEAD не указывает на ветку";
+            return result;
+        }
+        const std::string branchRef = git_reference_symbolic_target(head.get());
+        const std::string branch = branchRef.substr(branchRef.rfind('/') + 1);
+
+        RemotePtr remote;
+        std::string remoteName = "office";
+        if (git_remote_lookup(&remote, repo_, "office") == 0) {
+            if (!office.url.empty() && office.url != git_remote_url(remote.get())) {
+                git_remote_free(remote.p);
+                remote.p = nullptr;
+                if (git_remote_set_url(repo_, "office", office.url.c_str()) != 0 ||
+                    git_remote_lookup(&remote, repo_, "office") != 0) {
+                    result.error = LastError("office");
+                    return result;
+                }
+            }
+        } else if (office.url.empty()) {
+            remoteName = "origin";
+            if (git_remote_lookup(&remote, repo_, "origin") != 0) {
+                result.error = "адрес репозитория офиса не задан";
+                return result;
+            }
+        } else if (git_remote_create(&remote, repo_, "office", office.url.c_str()) != 0) {
+            result.error = LastError("office");
+            return result;
+        }
+
+        Transfer transfer;
+        transfer.office = &office;
+        transfer.progress = &progress;
+        transfer.stage = "fetch";
+        const std::string trackingRef = "refs/remotes/" + remoteName + "/" + branch;
+        const std::string fetchSpec = "+" + branchRef + ":" + trackingRef;
+        char* fetchSpecs[] = {const_cast<char*>(fetchSpec.c_str())};
+        const git_strarray fetchArray{fetchSpecs, 1};
+        git_fetch_options fetch = GIT_FETCH_OPTIONS_INIT;
+        fetch.callbacks = Callbacks(transfer);
+        if (git_remote_fetch(remote.get(), &fetchArray, &fetch, "fetch") != 0) {
+            result.status = transfer.cancelled ? SyncStatus::Cancelled
+                            : Unreachable()    ? SyncStatus::Offline
+                                               : SyncStatus::Trouble;
+            result.error = transfer.cancelled ? std::string() : LastError("fetch");
+            return result;
+        }
+
+        // What the merge makes of the two sides.
+        git_oid theirs{};
+        const bool officeHasBranch = git_reference_name_to_id(&theirs, repo_, trackingRef.c_str()) == 0;
+        const bool unborn = git_repository_head_unborn(repo_) == 1;
+        git_oid ours{};
+        if (!unborn && git_reference_name_to_id(&ours, repo_, branchRef.c_str()) != 0) {
+            result.error = LastError("HEAD");
+            return result;
+        }
+        git_oid target = ours;
+        result.status = SyncStatus::UpToDate;
+        if (officeHasBranch && (unborn || !git_oid_equal(&ours, &theirs))) {
+            git_oid base{};
+            const bool related = !unborn && git_merge_base(&base, repo_, &ours, &theirs) == 0;
+            if (unborn || (related && git_oid_equal(&base, &ours))) {
+                target = theirs; // the office is ahead: a fast-forward
+            } else if (!(related && git_oid_equal(&base, &theirs))) {
+                if (!MergeVersions(ours, theirs, author, merge, target, result)) return result;
+            }
+        }
+        if (!unborn || officeHasBranch) {
+            if (!git_oid_equal(&target, &ours) || unborn) {
+                if (!MoveTo(branchRef, unborn ? nullptr : &ours, target, result)) return result;
+                result.status = SyncStatus::Merged;
+            }
+        }
+
+        // Ours to the office, unless it has them already.
+        if (!unborn || officeHasBranch) {
+            if (!officeHasBranch || !git_oid_equal(&target, &theirs)) {
+                transfer.stage = "push";
+                const std::string pushSpec = branchRef + ":" + branchRef;
+                char* pushSpecs[] = {const_cast<char*>(pushSpec.c_str())};
+                const git_strarray pushArray{pushSpecs, 1};
+                git_push_options push = GIT_PUSH_OPTIONS_INIT;
+                push.callbacks = Callbacks(transfer);
+                if (git_remote_push(remote.get(), &pushArray, &push) != 0 || !transfer.rejected.empty()) {
+                    result.error = !transfer.rejected.empty() ? transfer.rejected
+                                   : transfer.cancelled      ? std::string("отменено")
+                                                             : LastError("push");
+                    result.status = SyncStatus::Trouble;
+                    return result;
+                }
+            }
+            result.pushed = true;
+        }
+        return result;
+    }
+
     std::optional<Signature> ConfiguredAuthor() const override {
         SignaturePtr sig;
         if (git_signature_default(&sig, repo_) != 0) return std::nullopt;
@@ -249,6 +443,131 @@ public:
     }
 
 private:
+    // A merge version of ours and theirs; files git cannot merge go through
+    // merge. False when a file stays in conflict (listed in result) or the
+    // merge fails; nothing has changed then.
+    bool MergeVersions(const git_oid& ours, const git_oid& theirs, const Signature& author,
+                       const FileMerge& merge, git_oid& made, SyncResult& result) {
+        CommitPtr ourCommit;
+        CommitPtr theirCommit;
+        IndexPtr index;
+        git_merge_options options = GIT_MERGE_OPTIONS_INIT;
+        if (git_commit_lookup(&ourCommit, repo_, &ours) != 0 ||
+            git_commit_lookup(&theirCommit, repo_, &theirs) != 0 ||
+            git_merge_commits(&index, repo_, ourCommit.get(), theirCommit.get(), &options) != 0) {
+            result.error = LastError("merge");
+            return false;
+        }
+        if (git_index_has_conflicts(index.get())) {
+            struct Conflict {
+                std::string path;
+                std::optional<git_oid> base;
+                git_oid ours{};
+                git_oid theirs{};
+                bool bothPresent = false;
+                git_index_entry entry{};
+            };
+            std::vector<Conflict> conflicts;
+            ConflictsPtr it;
+            const git_index_entry* base = nullptr;
+            const git_index_entry* mine = nullptr;
+            const git_index_entry* other = nullptr;
+            git_index_conflict_iterator_new(&it, index.get());
+            while (git_index_conflict_next(&base, &mine, &other, it.get()) == 0) {
+                Conflict c;
+                const git_index_entry* any = mine ? mine : other ? other : base;
+                c.path = any->path;
+                if (base) c.base = base->id;
+                c.bothPresent = mine != nullptr && other != nullptr;
+                if (mine) c.ours = mine->id, c.entry = *mine;
+                if (other) c.theirs = other->id;
+                conflicts.push_back(c);
+            }
+            for (Conflict& c : conflicts) {
+                std::string merged;
+                // A file removed on one side and changed on the other is
+                // always a conflict.
+                const bool resolved =
+                    c.bothPresent && merge &&
+                    merge(c.path, c.base ? std::optional<std::string>(BlobText(repo_, &*c.base)) : std::nullopt,
+                          BlobText(repo_, &c.ours), BlobText(repo_, &c.theirs), merged);
+                if (!resolved) {
+                    result.conflicts.push_back(c.path);
+                    continue;
+                }
+                git_index_entry entry = c.entry;
+                entry.path = c.path.c_str();
+                entry.flags &= ~GIT_INDEX_ENTRY_STAGEMASK;
+                if (git_blob_create_from_buffer(&entry.id, repo_, merged.data(), merged.size()) != 0 ||
+                    git_index_conflict_remove(index.get(), c.path.c_str()) != 0 ||
+                    git_index_add(index.get(), &entry) != 0) {
+                    result.error = LastError(c.path.c_str());
+                    return false;
+                }
+            }
+            if (!result.conflicts.empty()) {
+                result.status = SyncStatus::Conflicts;
+                return false;
+            }
+        }
+        git_oid treeId;
+        TreePtr tree;
+        SignaturePtr sig;
+        if (git_index_write_tree_to(&treeId, index.get(), repo_) != 0 ||
+            git_tree_lookup(&tree, repo_, &treeId) != 0 ||
+            git_signature_now(&sig, SignatureText(author.name).c_str(), SignatureText(author.email).c_str()) != 0) {
+            result.error = LastError("merge");
+            return false;
+        }
+        const git_commit* parents[2] = {ourCommit.get(), theirCommit.get()};
+        if (git_commit_create(&made, repo_, nullptr, sig.get(), sig.get(), nullptr,
+                              "Синхронизация с репозиторием офиса\n", tree.get(), 2, parents) != 0) {
+            result.error = LastError("merge");
+            return false;
+        }
+        return true;
+    }
+
+    // The working tree, the index and the branch moved to target; files with
+    // changes of their own that target would overwrite stop it (nothing is
+    // lost: the branch stays where it was).
+    bool MoveTo(const std::string& branchRef, const git_oid* from, const git_oid& target, SyncResult& result) {
+        CommitPtr commit;
+        TreePtr newTree;
+        if (git_commit_lookup(&commit, repo_, &target) != 0 || git_commit_tree(&newTree, commit.get()) != 0) {
+            result.error = LastError("checkout");
+            result.status = SyncStatus::Trouble;
+            return false;
+        }
+        TreePtr oldTree;
+        CommitPtr oldCommit;
+        if (from != nullptr && git_commit_lookup(&oldCommit, repo_, from) == 0)
+            git_commit_tree(&oldTree, oldCommit.get());
+        DiffPtr diff;
+        if (git_diff_tree_to_tree(&diff, repo_, oldTree.get(), newTree.get(), nullptr) == 0) {
+            for (std::size_t i = 0; i < git_diff_num_deltas(diff.get()); ++i)
+                result.changed.push_back(git_diff_get_delta(diff.get(), i)->new_file.path);
+        }
+        git_checkout_options checkout = GIT_CHECKOUT_OPTIONS_INIT;
+        checkout.checkout_strategy = GIT_CHECKOUT_SAFE;
+        if (git_checkout_tree(repo_, reinterpret_cast<const git_object*>(commit.get()), &checkout) != 0) {
+            result.error = LastError("checkout");
+            result.status = SyncStatus::Trouble;
+            result.changed.clear();
+            return false;
+        }
+        ReferencePtr moved;
+        const int rc = from != nullptr
+                           ? git_reference_create_matching(&moved, repo_, branchRef.c_str(), &target, 1, from, "sync")
+                           : git_reference_create(&moved, repo_, branchRef.c_str(), &target, 0, "sync");
+        if (rc != 0) {
+            result.error = LastError("branch");
+            result.status = SyncStatus::Trouble;
+            return false;
+        }
+        return true;
+    }
+
     git_repository* repo_;
     std::string workTree_;
     std::string canonicalTree_;

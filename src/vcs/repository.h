@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,44 @@ struct VersionInfo {
     Signature author;
     std::string subject;      // the message's first line
     std::string body;         // the message after the blank line
+};
+
+// The office's repository a working tree is kept in step with: an ssh
+// address (ssh://host/path or user@host:path) authenticated by the key
+// file named, or without one by ssh-agent; or a path.
+struct Office {
+    std::string url;
+    std::string keyFile;
+};
+
+// How far a synchronisation has come, reported while it runs: the stage
+// ("fetch", "push") and the objects done of the total. Returning false
+// cancels it.
+using SyncProgress = std::function<bool(const std::string& stage, unsigned done, unsigned total)>;
+
+// A file changed on both sides that git cannot merge line by line: the
+// common version (none when the file is new on both sides), ours and
+// theirs. The merge writes the merged bytes and returns true, or returns
+// false: the file is a conflict.
+using FileMerge = std::function<bool(const std::string& file, const std::optional<std::string>& base,
+                                     const std::string& ours, const std::string& theirs,
+                                     std::string& merged)>;
+
+enum class SyncStatus {
+    UpToDate,  // nothing new on either side (anything local pushed)
+    Merged,    // the office's versions merged (and ours pushed)
+    Conflicts, // files changed on both sides could not be merged: nothing changed
+    Offline,   // the office could not be reached: nothing changed
+    Cancelled, // cancelled by the user: nothing changed
+    Trouble,   // anything else (reason in error)
+};
+
+struct SyncResult {
+    SyncStatus status = SyncStatus::Trouble;
+    bool pushed = false;
+    std::vector<std::string> changed;   // files of the working tree the merge changed
+    std::vector<std::string> conflicts; // files left conflicting
+    std::string error;
 };
 
 class Repository {
@@ -63,6 +102,19 @@ public:
     // The identity git's own configuration gives (user.name and
     // user.email), or none when it names nobody.
     virtual std::optional<Signature> ConfiguredAuthor() const = 0;
+
+    // Keeps the current branch in step with the office's branch of the same
+    // name: fetches it, merges it (a fast-forward, or a merge version whose
+    // files git merges, those it cannot merge through merge), updates the
+    // working tree and pushes the result. A merge that leaves a conflict,
+    // or anything that fails before the push, changes nothing here. The
+    // office is remembered as the remote "office".
+    virtual SyncResult Sync(const Office& office, const Signature& author, const FileMerge& merge,
+                            const SyncProgress& progress) = 0;
+
+    // The address of the remote "office", else of "origin" (a clone's); empty
+    // when there is neither.
+    virtual std::string OfficeUrl() const = 0;
 };
 
 // The repository whose working tree holds path (a file or a folder), or

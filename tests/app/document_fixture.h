@@ -106,6 +106,8 @@ private:
         // Steps may nest: a window can open another one from inside a step.
         QWidget* w = QApplication::activeModalWidget();
         if (w == nullptr || !w->isVisible()) return;
+        // A progress window closes by itself: it is never a step's.
+        if (w->inherits("QProgressDialog")) return;
         if (std::find(busy_.begin(), busy_.end(), w) != busy_.end()) return;
         if (steps_.empty()) {
             // A window nobody expected: closed, and counted as a failure.

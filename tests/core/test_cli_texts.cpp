@@ -56,9 +56,9 @@ TEST(CliTexts, BothUsagesNameTheSameCommandsAndOptions) {
         return lines;
     };
     EXPECT_EQ(synopsis(en), synopsis(ru));
-    EXPECT_EQ(synopsis(en).size(), 13u); // 11 commands, diff --patch, --help
+    EXPECT_EQ(synopsis(en).size(), 14u); // 12 commands, diff --patch, --help
     for (const char* command : {"new", "convert", "check", "list", "print", "diff", "apply",
-                                "history", "init", "log", "show"})
+                                "history", "init", "log", "show", "sync"})
         EXPECT_NE(en.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     for (const char* option :
          {"--key", "--key-file", "--key-a", "--key-b", "--show-secrets", "--patch", "--json",

@@ -95,6 +95,8 @@ void SettingsTest::roundTrip() {
     w.KeepHistory = false;
     w.HistoryName = "Иван Петров";
     w.HistoryEmail = "ivan@office";
+    w.OfficeUrl = "ssh://git@office/configs.git";
+    w.OfficeKeyFile = "/home/user/.ssh/id_ed25519";
     QVERIFY(SaveWorkSettings(w));
 
     TParamWork back;
@@ -118,6 +120,8 @@ void SettingsTest::roundTrip() {
     QCOMPARE(back.KeepHistory, false);
     QCOMPARE(back.HistoryName, w.HistoryName);
     QCOMPARE(back.HistoryEmail, w.HistoryEmail);
+    QCOMPARE(back.OfficeUrl, w.OfficeUrl);
+    QCOMPARE(back.OfficeKeyFile, w.OfficeKeyFile);
 
     // Booleans are stored as the integers 0 and 1, under the value names.
     QSettings raw(file_, QSettings::IniFormat);
