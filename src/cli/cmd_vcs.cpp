@@ -25,6 +25,7 @@
 #include "cli/cli.h"
 #include "cli/json.h"
 #include "cli/texts.h"
+#include "model/cp1251.h"
 #include "vcs/versioning.h"
 
 namespace zavro::cli {
@@ -198,7 +199,8 @@ int CmdSync(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     const vcs::Signature author = repository->ConfiguredAuthor().value_or(vcs::SystemAuthor());
-    const vcs::SyncResult result = repository->Sync(office, author, nullptr, nullptr);
+    const vcs::SyncReport report = vcs::SyncWithOffice(*repository, office, author, nullptr);
+    const vcs::SyncResult& result = report.result;
     static constexpr const char* kStatus[] = {"up-to-date", "merged", "conflicts", "offline", "cancelled", "trouble"};
     if (json) {
         JsonWriter out(std::cout);
@@ -211,7 +213,30 @@ int CmdSync(const std::vector<std::string>& args) {
         out.EndArray();
         out.Key("conflicts");
         out.BeginArray();
-        for (const std::string& f : result.conflicts) out.String(FileNameText(f));
+        for (const vcs::FileConflict& c : report.conflicts) {
+            out.BeginObject();
+            out.Field("file", FileNameText(c.file));
+            out.Key("items");
+            out.BeginArray();
+            for (const items::ItemDifference& d : c.items) {
+                out.BeginObject();
+                out.Field("page", items::PageCaption(d.page));
+                out.Field("item", d.label);
+                out.Field("secret", d.secret);
+                out.Key("local");
+                if (d.secret) out.Null();
+                else out.String(Cp1251ToUtf8(d.a));
+                out.Key("office");
+                if (d.secret) out.Null();
+                else out.String(Cp1251ToUtf8(d.b));
+                out.EndObject();
+            }
+            out.EndArray();
+            out.Key("invalid");
+            if (c.invalid) out.String(c.invalid->message);
+            else out.Null();
+            out.EndObject();
+        }
         out.EndArray();
         out.Key("error");
         if (result.error.empty()) out.Null();
@@ -225,7 +250,8 @@ int CmdSync(const std::vector<std::string>& args) {
             for (const std::string& f : result.changed) std::cout << "  " << f << "\n";
             break;
         case vcs::SyncStatus::Conflicts:
-            for (const std::string& f : result.conflicts) std::cout << Tr(Text::SyncConflict, {f}) << "\n";
+            for (const vcs::FileConflict& c : report.conflicts)
+                std::cout << Tr(Text::SyncConflict, {c.file}) << "\n" << vcs::ConflictsText(c);
             break;
         case vcs::SyncStatus::Offline:
             std::cerr << "zavro6ip-cli: sync: " << Tr(Text::SyncOffline, {result.error}) << "\n";

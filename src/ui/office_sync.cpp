@@ -30,7 +30,7 @@ QString StageText(const std::string& stage) {
 
 // Runs the sync on a thread of its own; the window's event loop turns
 // meanwhile with the progress window shown; "Отменить" stops the transfer.
-vcs::SyncResult RunWithProgress(TFormMain& form, vcs::Repository& repository, const vcs::Office& office,
+vcs::SyncReport RunWithProgress(TFormMain& form, vcs::Repository& repository, const vcs::Office& office,
                                 const vcs::Signature& author) {
     QProgressDialog progress(QStringLiteral("Синхронизация с репозиторием офиса..."),
                              QStringLiteral("Отменить"), 0, 0, &form);
@@ -48,9 +48,9 @@ vcs::SyncResult RunWithProgress(TFormMain& form, vcs::Repository& repository, co
     std::atomic<unsigned> reached{0};
     std::atomic<unsigned> total{0};
     std::atomic<bool> pushing{false};
-    vcs::SyncResult result;
+    vcs::SyncReport result;
     std::thread worker([&] {
-        result = repository.Sync(office, author, nullptr, [&](const std::string& stage, unsigned d, unsigned t) {
+        result = vcs::SyncWithOffice(repository, office, author, [&](const std::string& stage, unsigned d, unsigned t) {
             pushing = stage == "push";
             reached = d;
             total = t;
@@ -95,7 +95,8 @@ void SynchronizeWorkFolder(TFormMain& form) {
         return;
     }
     const vcs::Signature author = vcs::AuthorOr(ParamWork.HistoryName, ParamWork.HistoryEmail);
-    const vcs::SyncResult result = RunWithProgress(form, *repository, office, author);
+    const vcs::SyncReport report = RunWithProgress(form, *repository, office, author);
+    const vcs::SyncResult& result = report.result;
 
     switch (result.status) {
     case vcs::SyncStatus::UpToDate:
@@ -111,11 +112,9 @@ void SynchronizeWorkFolder(TFormMain& form) {
         break;
     }
     case vcs::SyncStatus::Conflicts: {
-        QStringList files;
-        for (const std::string& f : result.conflicts) files << Q(f);
-        documents->ShowError(QStringLiteral("Конфликт изменений: ничего не изменено"),
-                             QStringLiteral("Изменены и здесь, и в офисе: ") + files.join(QStringLiteral(", ")),
-                             false, true);
+        QString text;
+        for (const vcs::FileConflict& c : report.conflicts) text += Q(c.file + ":\n" + vcs::ConflictsText(c));
+        documents->ShowError(QStringLiteral("Конфликт изменений: ничего не изменено"), text.trimmed(), false, true);
         break;
     }
     case vcs::SyncStatus::Offline:

@@ -443,6 +443,55 @@ public:
     }
 
 private:
+    // A file both sides changed: its blobs on the three sides and our entry.
+    struct Both {
+        std::string path;
+        std::optional<git_oid> base;
+        git_oid ours{};
+        git_oid theirs{};
+        bool bothPresent = false;
+        git_index_entry entry{};
+    };
+
+    // The files git merged by itself that both sides changed, differently,
+    // from their common version.
+    std::vector<Both> ChangedOnBothSides(const git_oid& ours, const git_oid& theirs, git_index& index) {
+        std::vector<Both> found;
+        git_oid baseId;
+        if (git_merge_base(&baseId, repo_, &ours, &theirs) != 0) return found;
+        auto treeOf = [this](const git_oid& id, TreePtr& tree) {
+            CommitPtr commit;
+            return git_commit_lookup(&commit, repo_, &id) == 0 && git_commit_tree(&tree, commit.get()) == 0;
+        };
+        TreePtr baseTree;
+        TreePtr ourTree;
+        TreePtr theirTree;
+        if (!treeOf(baseId, baseTree) || !treeOf(ours, ourTree) || !treeOf(theirs, theirTree)) return found;
+        DiffPtr ourDiff;
+        if (git_diff_tree_to_tree(&ourDiff, repo_, baseTree.get(), ourTree.get(), nullptr) != 0) return found;
+        for (std::size_t i = 0; i < git_diff_num_deltas(ourDiff.get()); ++i) {
+            const git_diff_delta* d = git_diff_get_delta(ourDiff.get(), i);
+            if (d->status != GIT_DELTA_MODIFIED && d->status != GIT_DELTA_ADDED) continue;
+            const char* path = d->new_file.path;
+            EntryPtr their;
+            if (git_tree_entry_bypath(&their, theirTree.get(), path) != 0) continue;
+            const git_oid* theirId = git_tree_entry_id(their.get());
+            if (git_oid_equal(theirId, &d->new_file.id)) continue; // the same change
+            const bool theirsChanged = d->status == GIT_DELTA_ADDED || !git_oid_equal(theirId, &d->old_file.id);
+            const git_index_entry* merged = git_index_get_bypath(&index, path, 0);
+            if (!theirsChanged || merged == nullptr) continue;
+            Both c;
+            c.path = path;
+            if (d->status == GIT_DELTA_MODIFIED) c.base = d->old_file.id;
+            c.ours = d->new_file.id;
+            c.theirs = *theirId;
+            c.bothPresent = true;
+            c.entry = *merged;
+            found.push_back(c);
+        }
+        return found;
+    }
+
     // A merge version of ours and theirs; files git cannot merge go through
     // merge. False when a file stays in conflict (listed in result) or the
     // merge fails; nothing has changed then.
@@ -458,57 +507,54 @@ private:
             result.error = LastError("merge");
             return false;
         }
-        if (git_index_has_conflicts(index.get())) {
-            struct Conflict {
-                std::string path;
-                std::optional<git_oid> base;
-                git_oid ours{};
-                git_oid theirs{};
-                bool bothPresent = false;
-                git_index_entry entry{};
-            };
-            std::vector<Conflict> conflicts;
+        // Every file changed on both sides goes through merge, whether git
+        // could merge its lines or not: what git's line merge makes of a
+        // configuration need not be a valid one.
+        std::vector<Both> both;
+        {
             ConflictsPtr it;
             const git_index_entry* base = nullptr;
             const git_index_entry* mine = nullptr;
             const git_index_entry* other = nullptr;
-            git_index_conflict_iterator_new(&it, index.get());
-            while (git_index_conflict_next(&base, &mine, &other, it.get()) == 0) {
-                Conflict c;
-                const git_index_entry* any = mine ? mine : other ? other : base;
-                c.path = any->path;
-                if (base) c.base = base->id;
-                c.bothPresent = mine != nullptr && other != nullptr;
-                if (mine) c.ours = mine->id, c.entry = *mine;
-                if (other) c.theirs = other->id;
-                conflicts.push_back(c);
-            }
-            for (Conflict& c : conflicts) {
-                std::string merged;
-                // A file removed on one side and changed on the other is
-                // always a conflict.
-                const bool resolved =
-                    c.bothPresent && merge &&
-                    merge(c.path, c.base ? std::optional<std::string>(BlobText(repo_, &*c.base)) : std::nullopt,
-                          BlobText(repo_, &c.ours), BlobText(repo_, &c.theirs), merged);
-                if (!resolved) {
-                    result.conflicts.push_back(c.path);
-                    continue;
-                }
-                git_index_entry entry = c.entry;
-                entry.path = c.path.c_str();
-                entry.flags &= ~GIT_INDEX_ENTRY_STAGEMASK;
-                if (git_blob_create_from_buffer(&entry.id, repo_, merged.data(), merged.size()) != 0 ||
-                    git_index_conflict_remove(index.get(), c.path.c_str()) != 0 ||
-                    git_index_add(index.get(), &entry) != 0) {
-                    result.error = LastError(c.path.c_str());
-                    return false;
+            if (git_index_has_conflicts(index.get()) && git_index_conflict_iterator_new(&it, index.get()) == 0) {
+                while (git_index_conflict_next(&base, &mine, &other, it.get()) == 0) {
+                    Both c;
+                    const git_index_entry* any = mine ? mine : other ? other : base;
+                    c.path = any->path;
+                    if (base) c.base = base->id;
+                    c.bothPresent = mine != nullptr && other != nullptr;
+                    if (mine) c.ours = mine->id, c.entry = *mine;
+                    if (other) c.theirs = other->id;
+                    both.push_back(c);
                 }
             }
-            if (!result.conflicts.empty()) {
-                result.status = SyncStatus::Conflicts;
+            for (Both& c : ChangedOnBothSides(ours, theirs, *index.get())) both.push_back(c);
+        }
+        for (Both& c : both) {
+            std::string merged;
+            // A file removed on one side and changed on the other is always
+            // a conflict.
+            const bool resolved =
+                c.bothPresent && merge &&
+                merge(c.path, c.base ? std::optional<std::string>(BlobText(repo_, &*c.base)) : std::nullopt,
+                      BlobText(repo_, &c.ours), BlobText(repo_, &c.theirs), merged);
+            if (!resolved) {
+                result.conflicts.push_back(c.path);
+                continue;
+            }
+            git_index_entry entry = c.entry;
+            entry.path = c.path.c_str();
+            entry.flags &= ~GIT_INDEX_ENTRY_STAGEMASK;
+            git_index_conflict_remove(index.get(), c.path.c_str());
+            if (git_blob_create_from_buffer(&entry.id, repo_, merged.data(), merged.size()) != 0 ||
+                git_index_add(index.get(), &entry) != 0) {
+                result.error = LastError(c.path.c_str());
                 return false;
             }
+        }
+        if (!result.conflicts.empty()) {
+            result.status = SyncStatus::Conflicts;
+            return false;
         }
         git_oid treeId;
         TreePtr tree;

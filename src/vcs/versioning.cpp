@@ -13,6 +13,7 @@
 #include "format/reader.h"
 #include "format/text_buffer.h"
 #include "items/items.h"
+#include "vcs/item_merge.h"
 #include "model/cp1251.h"
 
 namespace zavro::vcs {
@@ -189,6 +190,54 @@ std::vector<std::string> CommitToolRun(const std::vector<std::string>& paths,
             problems.push_back(tree + ": " + error);
     }
     return problems;
+}
+
+SyncReport SyncWithOffice(Repository& repository, const Office& office, const Signature& author,
+                          const SyncProgress& progress) {
+    SyncReport report;
+    const FileMerge byItem = [&report](const std::string& file, const std::optional<std::string>& base,
+                                       const std::string& ours, const std::string& theirs, std::string& merged) {
+        FileConflict conflict{file, {}, std::nullopt};
+        if (!IsEncryptedFileName(file) && (HasExtension(file, ".ini") || HasExtension(file, ".gsm"))) {
+            ItemMerge merge = MergeConfigurationTexts(base, ours, theirs);
+            if (merge.merged) {
+                merged = std::move(merge.text);
+                return true;
+            }
+            conflict.items = std::move(merge.conflicts);
+            conflict.invalid = std::move(merge.invalid);
+        }
+        report.conflicts.push_back(std::move(conflict));
+        return false;
+    };
+    report.result = repository.Sync(office, author, byItem, progress);
+    // Files git itself could not merge (removed on one side) are conflicts too.
+    for (const std::string& file : report.result.conflicts) {
+        bool listed = false;
+        for (const FileConflict& c : report.conflicts) listed = listed || c.file == file;
+        if (!listed) report.conflicts.push_back({file, {}, std::nullopt});
+    }
+    if (report.result.status != SyncStatus::Conflicts) report.conflicts.clear();
+    return report;
+}
+
+std::string ConflictsText(const FileConflict& conflict) {
+    std::string text;
+    if (conflict.invalid)
+        return "  слияние не проходит проверку: " + conflict.invalid->caption + ": " + conflict.invalid->message + "\n";
+    const items::Page* page = nullptr;
+    for (const items::ItemDifference& d : conflict.items) {
+        if (!page || *page != d.page) {
+            page = &d.page;
+            text += std::string("  ") + items::PageCaption(d.page) + "\n";
+        }
+        text += "    " + d.label + ": ";
+        text += d.secret ? std::string("изменён по-разному")
+                         : "здесь \"" + Cp1251ToUtf8(d.a) + "\", в офисе \"" + Cp1251ToUtf8(d.b) + "\"";
+        text += "\n";
+    }
+    if (conflict.items.empty()) text += "  файл изменён с обеих сторон\n";
+    return text;
 }
 
 } // namespace zavro::vcs

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "model/device.h"
+#include "items/items.h"
+#include "validation/validation.h"
 #include "vcs/repository.h"
 
 namespace zavro::vcs {
@@ -80,5 +82,29 @@ bool CommitSave(Repository& repository, const std::string& path, const Signature
 std::vector<std::string> CommitToolRun(const std::vector<std::string>& paths,
                                        const std::string& subject,
                                        const std::vector<std::string>& bodyLines);
+
+// A file the office's versions could not be merged with.
+struct FileConflict {
+    std::string file; // in the working tree
+    // The items changed differently on both sides, page by page (a = local,
+    // b = the office's); empty when the file cannot be merged by item at all
+    // (an encrypted or foreign file) or when the merge failed validation.
+    std::vector<items::ItemDifference> items;
+    std::optional<validation::FailureReport> invalid;
+};
+
+struct SyncReport {
+    SyncResult result;
+    std::vector<FileConflict> conflicts;
+};
+
+// Synchronises the repository with the office; configurations changed on
+// both sides are merged item by item (MergeConfigurationTexts).
+SyncReport SyncWithOffice(Repository& repository, const Office& office, const Signature& author,
+                          const SyncProgress& progress);
+
+// The conflicts of a file page by page (UTF-8): each page caption once, then
+// "  <item>: здесь "<local>", в офисе "<office>"" (a secret: "изменён по-разному").
+std::string ConflictsText(const FileConflict& conflict);
 
 } // namespace zavro::vcs

@@ -1,8 +1,10 @@
 // Two installers and one office: a bare repository as the office and two
 // work folders as the installers' laptops, all in temporary folders. What
-// one saves reaches the other through sync; changes to different commands
-// merge; a command changed on both sides is a conflict that changes
-// nothing; an office that cannot be reached changes nothing.
+// one saves reaches the other through sync; changes to different items of
+// one file merge, even the two items of one command; an item changed on
+// both sides, or a merge that fails validation, is a conflict listed with
+// both values that changes nothing; an office that cannot be reached
+// changes nothing.
 #include <filesystem>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "format/writer.h"
+#include "model/device.h"
 #include "support/cli_run.h"
 #include "support/default_device.h"
 #include "support/json_reader.h"
@@ -26,6 +29,14 @@ std::string Site(const std::string& name, int siren = 90) {
     d.Set_FileKey("site-key");
     d.Set_DeviceName(name);
     d.Set_SirenTime(siren);
+    return ConfigurationText(d);
+}
+
+// A configuration text as the program writes it after opening it (the
+// version line is written as read), which is how a merged file is written.
+std::string Resaved(const std::string& text) {
+    T_Command_DEVICE d;
+    vcs::OpenBytes(text, d);
     return ConfigurationText(d);
 }
 
@@ -55,8 +66,9 @@ class Sync : public testing_support::CliTest {
         ASSERT_TRUE(Slurp(dir_ / "boris/a.ini") == Site("A"));
     }
 
-    vcs::SyncResult SyncOf(vcs::Repository& repository) {
-        return repository.Sync(office_, annaAuthor_, nullptr, nullptr);
+    vcs::SyncResult SyncOf(vcs::Repository& repository) { return Report(repository).result; }
+    vcs::SyncReport Report(vcs::Repository& repository) {
+        return vcs::SyncWithOffice(repository, office_, annaAuthor_, nullptr);
     }
 
     // A save as the program makes it.
@@ -81,32 +93,76 @@ class Sync : public testing_support::CliTest {
 TEST_F(Sync, ChangesOfBothInstallersMeetInTheOffice) {
     Save(*anna_, "anna/a.ini", Site("A", 120));            // Anna: a.ini's siren
     Save(*boris_, "boris/b.ini", Site("B2"));              // Boris: b.ini's name
-    Save(*boris_, "boris/a.ini", Site("A2"));              // and a.ini's name, another command
+    Save(*boris_, "boris/a.ini", Site("A2"));              // and a.ini's name, another item
     ASSERT_EQ(SyncOf(*anna_).status, vcs::SyncStatus::UpToDate); // pushed, nothing new
     const vcs::SyncResult merged = SyncOf(*boris_);
     ASSERT_EQ(merged.status, vcs::SyncStatus::Merged) << merged.error;
     EXPECT_TRUE(merged.pushed);
     EXPECT_EQ(merged.changed, std::vector<std::string>{"a.ini"});
-    EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Site("A2", 120));
+    EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Resaved(Site("A2", 120)));
     const vcs::SyncResult forward = SyncOf(*anna_);
     ASSERT_EQ(forward.status, vcs::SyncStatus::Merged) << forward.error;
     EXPECT_EQ(forward.changed, (std::vector<std::string>{"a.ini", "b.ini"}));
-    EXPECT_TRUE(Slurp(dir_ / "anna/a.ini") == Site("A2", 120));
+    EXPECT_TRUE(Slurp(dir_ / "anna/a.ini") == Resaved(Site("A2", 120)));
     EXPECT_TRUE(Slurp(dir_ / "anna/b.ini") == Site("B2"));
     EXPECT_EQ(SyncOf(*boris_).status, vcs::SyncStatus::UpToDate);
 }
 
-TEST_F(Sync, OneCommandChangedOnBothSidesIsAConflictThatChangesNothing) {
-    Save(*anna_, "anna/a.ini", Site("Anna"));
+TEST_F(Sync, TheTwoItemsOfOneCommandMergeEachOnItsOwn) {
+    // The SIM card's balance period and request code share one command line.
+    auto balance = [](const char* code, int period) {
+        T_Command_DEVICE d = testing_support::Defaults();
+        d.Set_FileKey("site-key");
+        d.Set_DeviceName("A");
+        d.Set_SirenTime(90);
+        d.Set_BalancePhone(1, code);
+        d.Set_BalanceDelay(1, period);
+        return ConfigurationText(d);
+    };
+    Save(*anna_, "anna/a.ini", balance("*100#", 0));
     ASSERT_EQ(SyncOf(*anna_).status, vcs::SyncStatus::UpToDate);
-    Save(*boris_, "boris/a.ini", Site("Boris"));
+    ASSERT_EQ(SyncOf(*boris_).status, vcs::SyncStatus::Merged);
+    Save(*anna_, "anna/a.ini", balance("*102#", 0)); // Anna: the request code
+    ASSERT_EQ(SyncOf(*anna_).status, vcs::SyncStatus::UpToDate);
+    Save(*boris_, "boris/a.ini", balance("*100#", 24)); // Boris: the period
+    const vcs::SyncResult merged = SyncOf(*boris_);
+    ASSERT_EQ(merged.status, vcs::SyncStatus::Merged) << merged.error;
+    EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Resaved(balance("*102#", 24)));
+}
+
+TEST_F(Sync, OneItemChangedOnBothSidesIsAConflictListedWithBothValues) {
+    Save(*anna_, "anna/a.ini", Site("Anna", 120));
+    ASSERT_EQ(SyncOf(*anna_).status, vcs::SyncStatus::UpToDate);
+    Save(*boris_, "boris/a.ini", Site("Boris", 120)); // the same siren: one change
     const std::string before = Head(*boris_);
-    const vcs::SyncResult result = SyncOf(*boris_);
-    EXPECT_EQ(result.status, vcs::SyncStatus::Conflicts);
-    EXPECT_EQ(result.conflicts, std::vector<std::string>{"a.ini"});
-    EXPECT_FALSE(result.pushed);
+    const vcs::SyncReport report = Report(*boris_);
+    EXPECT_EQ(report.result.status, vcs::SyncStatus::Conflicts);
+    EXPECT_FALSE(report.result.pushed);
+    ASSERT_EQ(report.conflicts.size(), 1u);
+    EXPECT_EQ(report.conflicts[0].file, "a.ini");
+    ASSERT_EQ(report.conflicts[0].items.size(), 1u);
+    EXPECT_EQ(report.conflicts[0].items[0].a, "Boris");
+    EXPECT_EQ(report.conflicts[0].items[0].b, "Anna");
+    EXPECT_NE(vcs::ConflictsText(report.conflicts[0]).find("здесь \"Boris\", в офисе \"Anna\""), std::string::npos)
+        << vcs::ConflictsText(report.conflicts[0]);
     EXPECT_EQ(Head(*boris_), before);
-    EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Site("Boris"));
+    EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Site("Boris", 120));
+}
+
+TEST_F(Sync, AMergeThatFailsValidationIsAConflict) {
+    // Anna's change is valid; Boris's file lost its file key (written by
+    // hand: no save allows it). Items of their own each, so they merge;
+    // the result fails validation as a save would, and is a conflict.
+    Save(*anna_, "anna/a.ini", Site("A", 120));
+    ASSERT_EQ(SyncOf(*anna_).status, vcs::SyncStatus::UpToDate);
+    T_Command_DEVICE d = testing_support::Defaults();
+    d.Set_DeviceName("A");
+    d.Set_SirenTime(90);
+    Save(*boris_, "boris/a.ini", ConfigurationText(d));
+    const vcs::SyncReport report = Report(*boris_);
+    EXPECT_EQ(report.result.status, vcs::SyncStatus::Conflicts);
+    ASSERT_EQ(report.conflicts.size(), 1u);
+    EXPECT_TRUE(report.conflicts[0].invalid.has_value());
 }
 
 TEST_F(Sync, AnOfficeOutOfReachChangesNothing) {
