@@ -3,7 +3,7 @@
 //   zavro6ip-cli init DIR
 //   zavro6ip-cli log FILE [--json]
 //   zavro6ip-cli show REV FILE [-o OUT]
-//   zavro6ip-cli sync [DIR] [--key-file F] [--json]
+//   zavro6ip-cli sync [DIR] [--key-file F] [--keep-local | --take-office] [--json]
 //
 // init makes a repository of DIR with a first version of its configuration
 // files, as the program does at the first save into its work folder; a
@@ -14,7 +14,9 @@
 // standard output or OUT through the safe writer. sync keeps the repository
 // of DIR (default: the current folder) in step with the office's: the
 // remote "office" the program set, else a clone's "origin"; ssh keys come
-// from ssh-agent or the key file F.
+// from ssh-agent or the key file F. Items changed differently on both sides
+// are conflicts, listed page by page with both values; --keep-local or
+// --take-office settles every one of them that way.
 //
 // Exit statuses: 0 done, 1 trouble with the folder, the file or the
 // repository (reported on standard error), 2 usage. sync: 0 merged and
@@ -173,9 +175,15 @@ int CmdSync(const std::vector<std::string>& args) {
     std::vector<std::string> rest;
     vcs::Office office;
     bool json = false;
+    bool keepLocal = false;
+    bool takeOffice = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
+        } else if (args[i] == "--keep-local") {
+            keepLocal = true;
+        } else if (args[i] == "--take-office") {
+            takeOffice = true;
         } else if (args[i] == "--key-file" || args[i].rfind("--key-file=", 0) == 0) {
             if (args[i] == "--key-file") {
                 if (i + 1 >= args.size()) return UsageError("sync: " + Tr(Text::OptionNeedsValue, {args[i]}));
@@ -190,6 +198,7 @@ int CmdSync(const std::vector<std::string>& args) {
         }
     }
     if (rest.size() > 1) return UsageError("sync: " + Tr(Text::MoreThanOneFolder));
+    if (keepLocal && takeOffice) return UsageError("sync: " + Tr(Text::KeepLocalAndTakeOfficeExclude));
     const std::string folder = rest.empty() ? std::string(".") : rest.front();
     std::string error;
     std::unique_ptr<vcs::Repository> repository = vcs::OpenRepository(folder, error);
@@ -199,7 +208,10 @@ int CmdSync(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     const vcs::Signature author = repository->ConfiguredAuthor().value_or(vcs::SystemAuthor());
-    const vcs::SyncReport report = vcs::SyncWithOffice(*repository, office, author, nullptr);
+    vcs::ConflictChoice choose;
+    if (keepLocal || takeOffice)
+        choose = [takeOffice](const std::string&, const items::ItemDifference&) { return takeOffice; };
+    const vcs::SyncReport report = vcs::SyncWithOffice(*repository, office, author, nullptr, choose);
     const vcs::SyncResult& result = report.result;
     static constexpr const char* kStatus[] = {"up-to-date", "merged", "conflicts", "offline", "cancelled", "trouble"};
     if (json) {

@@ -37,8 +37,10 @@ constexpr TextRow kTexts[] = {
      "  log FILE [--json]                     the versions of FILE in its repository,\n"
      "                                        newest first, with their differences\n"
      "  show REV FILE [-o OUT]                FILE as version REV holds it\n"
-     "  sync [DIR] [--key-file F] [--json]    fetch the office's versions, merge them and\n"
-     "                                        push ours; 0 done, 1 conflicts, 2 trouble\n"
+     "  sync [DIR] [--key-file F] [--keep-local | --take-office] [--json]\n"
+     "                                        fetch the office's versions, merge them item\n"
+     "                                        by item and push ours; 0 done, 1 conflicts,\n"
+     "                                        2 trouble\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -83,9 +85,10 @@ constexpr TextRow kTexts[] = {
      "                                        первыми, с их изменениями\n"
      "  show REV FILE [-o OUT]                FILE в том виде, в каком он был в версии\n"
      "                                        REV\n"
-     "  sync [DIR] [--key-file F] [--json]    получить версии офиса, слить их со своими\n"
-     "                                        и отправить; 0 готово, 1 конфликты,\n"
-     "                                        2 ошибка\n"
+     "  sync [DIR] [--key-file F] [--keep-local | --take-office] [--json]\n"
+     "                                        получить версии офиса, слить их со своими\n"
+     "                                        по параметрам и отправить; 0 готово,\n"
+     "                                        1 конфликты, 2 ошибка\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -170,6 +173,8 @@ constexpr TextRow kTexts[] = {
     {Text::SyncOffline, "the office's repository cannot be reached, nothing changed: %1",
      "нет связи с репозиторием офиса, ничего не изменено: %1"},
     {Text::SyncTrouble, "synchronisation failed: %1", "синхронизация не удалась: %1"},
+    {Text::KeepLocalAndTakeOfficeExclude, "--keep-local and --take-office exclude each other",
+     "--keep-local и --take-office исключают друг друга"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},
     {Text::IsADirectory, "Is a directory", "Это папка"},

@@ -86,6 +86,7 @@ enum class Text {
     SyncConflict,
     SyncOffline,
     SyncTrouble,
+    KeepLocalAndTakeOfficeExclude,
     // The system's reasons (SystemReason)
     NoSuchFile,
     PermissionDenied,

@@ -3,8 +3,15 @@
 #include <atomic>
 #include <thread>
 
-#include <QAction>
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 #include <QKeySequence>
 #include <QPointer>
 #include <QProgressDialog>
@@ -14,7 +21,9 @@
 #include "ui/document_ops.h"
 #include "ui/main_commands.h"
 #include "ui/mainwindow.h"
+#include "model/cp1251.h"
 #include "vcs/versioning.h"
+#include "widgets/look.h"
 
 namespace zavro::ui {
 
@@ -31,7 +40,7 @@ QString StageText(const std::string& stage) {
 // Runs the sync on a thread of its own; the window's event loop turns
 // meanwhile with the progress window shown; "Отменить" stops the transfer.
 vcs::SyncReport RunWithProgress(TFormMain& form, vcs::Repository& repository, const vcs::Office& office,
-                                const vcs::Signature& author) {
+                                const vcs::Signature& author, const vcs::ConflictChoice& choose) {
     QProgressDialog progress(QStringLiteral("Синхронизация с репозиторием офиса..."),
                              QStringLiteral("Отменить"), 0, 0, &form);
     progress.setObjectName(QStringLiteral("SyncProgress"));
@@ -50,12 +59,15 @@ vcs::SyncReport RunWithProgress(TFormMain& form, vcs::Repository& repository, co
     std::atomic<bool> pushing{false};
     vcs::SyncReport result;
     std::thread worker([&] {
-        result = vcs::SyncWithOffice(repository, office, author, [&](const std::string& stage, unsigned d, unsigned t) {
-            pushing = stage == "push";
-            reached = d;
-            total = t;
-            return !cancelled.load();
-        });
+        result = vcs::SyncWithOffice(
+            repository, office, author,
+            [&](const std::string& stage, unsigned d, unsigned t) {
+                pushing = stage == "push";
+                reached = d;
+                total = t;
+                return !cancelled.load();
+            },
+            choose);
         done = true;
     });
     QEventLoop loop;
@@ -74,7 +86,75 @@ vcs::SyncReport RunWithProgress(TFormMain& form, vcs::Repository& repository, co
     return result;
 }
 
+// The key of an item in conflict: its file and label.
+QString ConflictKey(const std::string& file, const std::string& label) { return Q(file + "\n" + label); }
+
 } // namespace
+
+TSyncConflicts::TSyncConflicts(const std::vector<vcs::FileConflict>& conflicts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("SyncConflicts"));
+    setWindowTitle(QStringLiteral("Конфликт изменений"));
+    setFont(ArialFont(9, false, false));
+    auto* label = new QLabel(QStringLiteral("Эти параметры изменены и здесь, и в офисе по-разному. Отметьте те, "
+                                            "которым взять значение офиса; остальные останутся как здесь."),
+                             this);
+    label->setWordWrap(true);
+    ListConflicts = new QTreeWidget(this);
+    ListConflicts->setObjectName(QStringLiteral("ListConflicts"));
+    ListConflicts->setColumnCount(3);
+    ListConflicts->setHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Здесь"), QStringLiteral("В офисе")});
+    ListConflicts->setMinimumSize(640, 260);
+    ListConflicts->header()->resizeSection(0, 300);
+    bool choosable = false;
+    for (const vcs::FileConflict& c : conflicts) {
+        auto* file = new QTreeWidgetItem(ListConflicts, {Q(c.file)});
+        file->setFirstColumnSpanned(true);
+        if (c.invalid) new QTreeWidgetItem(file, {QStringLiteral("Слияние не проходит проверку: ") + Q(c.invalid->message)});
+        else if (c.items.empty()) new QTreeWidgetItem(file, {QStringLiteral("Файл изменён с обеих сторон")});
+        QTreeWidgetItem* page = nullptr;
+        const items::Page* pageShown = nullptr;
+        for (const items::ItemDifference& d : c.items) {
+            if (!pageShown || *pageShown != d.page) {
+                pageShown = &d.page;
+                page = new QTreeWidgetItem(file, {QString::fromUtf8(items::PageCaption(d.page))});
+                page->setFirstColumnSpanned(true);
+            }
+            const QString secret = QStringLiteral("********");
+            auto* row = new QTreeWidgetItem(page, {Q(d.label), d.secret ? secret : Q(Cp1251ToUtf8(d.a)),
+                                                   d.secret ? secret : Q(Cp1251ToUtf8(d.b))});
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            row->setCheckState(2, Qt::Unchecked);
+            row->setData(0, Qt::UserRole, ConflictKey(c.file, d.label));
+            choosable = true;
+        }
+    }
+    ListConflicts->expandAll();
+    B_Merge = new QPushButton(QStringLiteral("Слить и отправить"), this);
+    B_Merge->setObjectName(QStringLiteral("B_Merge"));
+    B_Merge->setEnabled(choosable);
+    B_Cancel = new QPushButton(QStringLiteral("Отказаться"), this);
+    B_Cancel->setObjectName(QStringLiteral("B_Cancel"));
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    buttons->addWidget(B_Merge);
+    buttons->addWidget(B_Cancel);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(label);
+    main->addWidget(ListConflicts, 1);
+    main->addLayout(buttons);
+    connect(B_Merge, &QPushButton::clicked, this, &QDialog::accept);
+    connect(B_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+vcs::ConflictChoice TSyncConflicts::Choice() const {
+    QSet<QString> office;
+    for (QTreeWidgetItemIterator it(ListConflicts); *it; ++it)
+        if ((*it)->checkState(2) == Qt::Checked) office.insert((*it)->data(0, Qt::UserRole).toString());
+    return [office](const std::string& file, const items::ItemDifference& d) {
+        return office.contains(ConflictKey(file, d.label));
+    };
+}
 
 void SynchronizeWorkFolder(TFormMain& form) {
     TDocuments* documents = form.Documents();
@@ -95,7 +175,14 @@ void SynchronizeWorkFolder(TFormMain& form) {
         return;
     }
     const vcs::Signature author = vcs::AuthorOr(ParamWork.HistoryName, ParamWork.HistoryEmail);
-    const vcs::SyncReport report = RunWithProgress(form, *repository, office, author);
+    vcs::SyncReport report = RunWithProgress(form, *repository, office, author, {});
+    // Items in conflict: the user chooses each one's side, and the merge is
+    // made and sent with those choices.
+    if (report.result.status == vcs::SyncStatus::Conflicts) {
+        TSyncConflicts window(report.conflicts, &form);
+        if (window.exec() != QDialog::Accepted) return;
+        report = RunWithProgress(form, *repository, office, author, window.Choice());
+    }
     const vcs::SyncResult& result = report.result;
 
     switch (result.status) {

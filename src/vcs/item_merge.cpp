@@ -25,10 +25,27 @@ void MergeValue(const T& base, T& merged, const T& theirs, T& office, bool& conf
     conflict = true;
 }
 
+// The values of one command, each merged on its own.
+template <typename Visit>
+void EachValue(T_Command& mine, const T_Command& common, const T_Command& their, T_Command& office, Visit visit) {
+    visit(common.Value1, mine.Value1, their.Value1, office.Value1);
+    visit(common.Value2, mine.Value2, their.Value2, office.Value2);
+    visit(common.Text1, mine.Text1, their.Text1, office.Text1);
+    visit(common.Text2, mine.Text2, their.Text2, office.Text2);
+    for (int p = 1; p <= 16; ++p) visit(common.Aux[p], mine.Aux[p], their.Aux[p], office.Aux[p]);
+}
+
+// Whether any of these items is one the user gave to the office.
+bool ChosenForOffice(const std::vector<items::ItemDifference>& items, const ItemChoice& choose) {
+    for (const items::ItemDifference& d : items)
+        if (choose(d)) return true;
+    return false;
+}
+
 } // namespace
 
 ItemMerge MergeConfigurationTexts(const std::optional<std::string>& base, const std::string& ours,
-                                  const std::string& theirs) {
+                                  const std::string& theirs, const ItemChoice& choose) {
     auto b = std::make_unique<T_Command_DEVICE>();
     auto merged = std::make_unique<T_Command_DEVICE>();
     auto other = std::make_unique<T_Command_DEVICE>();
@@ -44,14 +61,30 @@ ItemMerge MergeConfigurationTexts(const std::optional<std::string>& base, const 
         std::vector<T_Command>& officeSide = office->Commands(kind);
         const std::vector<T_Command>& common = b->Commands(kind);
         const std::vector<T_Command>& their = other->Commands(kind);
-        for (std::size_t i = 0; i < mine.size() && i < common.size() && i < their.size(); ++i) {
-            MergeValue(common[i].Value1, mine[i].Value1, their[i].Value1, officeSide[i].Value1, conflict);
-            MergeValue(common[i].Value2, mine[i].Value2, their[i].Value2, officeSide[i].Value2, conflict);
-            MergeValue(common[i].Text1, mine[i].Text1, their[i].Text1, officeSide[i].Text1, conflict);
-            MergeValue(common[i].Text2, mine[i].Text2, their[i].Text2, officeSide[i].Text2, conflict);
-            for (int p = 1; p <= 16; ++p)
-                MergeValue(common[i].Aux[p], mine[i].Aux[p], their[i].Aux[p], officeSide[i].Aux[p], conflict);
+        for (std::size_t i = 0; i < mine.size() && i < common.size() && i < their.size(); ++i)
+            EachValue(mine[i], common[i], their[i], officeSide[i], [&](const auto& c, auto& m, const auto& t, auto& o) {
+                MergeValue(c, m, t, o, conflict);
+            });
+    }
+    // The user's choices: a value in conflict goes to the office when an item
+    // it shows in was given to the office.
+    if (conflict && choose) {
+        conflict = false;
+        auto probe = std::make_unique<T_Command_DEVICE>(*merged);
+        for (int kind = 0; kind < kKindCount; ++kind) {
+            std::vector<T_Command>& mine = merged->Commands(kind);
+            std::vector<T_Command>& officeSide = office->Commands(kind);
+            std::vector<T_Command>& probed = probe->Commands(kind);
+            for (std::size_t i = 0; i < mine.size(); ++i)
+                EachValue(mine[i], mine[i], officeSide[i], probed[i], [&](const auto&, auto& m, const auto& o, auto& p) {
+                    if (m == o) return;
+                    p = o; // this value alone on the office's side: which items show it?
+                    if (ChosenForOffice(items::CompareConfigurations(*merged, *probe), choose)) m = o;
+                    else p = m;
+                });
         }
+        *office = *merged;
+        probe.reset();
     }
     ItemMerge result;
     if (conflict) {

@@ -7,6 +7,7 @@
 // that fails validation as a save would.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +27,15 @@ struct ItemMerge {
     std::optional<validation::FailureReport> invalid;
 };
 
+// The user's choice for an item changed differently on both sides: true
+// takes the office's value, false keeps the local one. Without a choice
+// such an item is a conflict.
+using ItemChoice = std::function<bool(const items::ItemDifference& conflict)>;
+
 // The merge of two configuration texts (as files hold them) against their
 // common version; none: the file is new on both sides (the defaults are
 // then the common version).
 ItemMerge MergeConfigurationTexts(const std::optional<std::string>& base, const std::string& ours,
-                                  const std::string& theirs);
+                                  const std::string& theirs, const ItemChoice& choose = {});
 
 } // namespace zavro::vcs

@@ -193,13 +193,16 @@ std::vector<std::string> CommitToolRun(const std::vector<std::string>& paths,
 }
 
 SyncReport SyncWithOffice(Repository& repository, const Office& office, const Signature& author,
-                          const SyncProgress& progress) {
+                          const SyncProgress& progress, const ConflictChoice& choose) {
     SyncReport report;
-    const FileMerge byItem = [&report](const std::string& file, const std::optional<std::string>& base,
-                                       const std::string& ours, const std::string& theirs, std::string& merged) {
+    const FileMerge byItem = [&report, &choose](const std::string& file, const std::optional<std::string>& base,
+                                                const std::string& ours, const std::string& theirs,
+                                                std::string& merged) {
         FileConflict conflict{file, {}, std::nullopt};
         if (!IsEncryptedFileName(file) && (HasExtension(file, ".ini") || HasExtension(file, ".gsm"))) {
-            ItemMerge merge = MergeConfigurationTexts(base, ours, theirs);
+            ItemChoice itemChoice;
+            if (choose) itemChoice = [&](const items::ItemDifference& d) { return choose(file, d); };
+            ItemMerge merge = MergeConfigurationTexts(base, ours, theirs, itemChoice);
             if (merge.merged) {
                 merged = std::move(merge.text);
                 return true;

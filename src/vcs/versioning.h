@@ -98,10 +98,15 @@ struct SyncReport {
     std::vector<FileConflict> conflicts;
 };
 
+// Which side an item changed differently on both sides takes: true the
+// office's value, false the local one; none: such items are conflicts.
+using ConflictChoice = std::function<bool(const std::string& file, const items::ItemDifference& item)>;
+
 // Synchronises the repository with the office; configurations changed on
-// both sides are merged item by item (MergeConfigurationTexts).
+// both sides are merged item by item (MergeConfigurationTexts), items in
+// conflict as choose says.
 SyncReport SyncWithOffice(Repository& repository, const Office& office, const Signature& author,
-                          const SyncProgress& progress);
+                          const SyncProgress& progress, const ConflictChoice& choose = {});
 
 // The conflicts of a file page by page (UTF-8): each page caption once, then
 // "  <item>: здесь "<local>", в офисе "<office>"" (a secret: "изменён по-разному").

@@ -1,17 +1,20 @@
 // "Синхронизировать" (F5) in the program: the work folder kept in step with
 // an office's bare repository in a temporary folder, another installer's
 // folder beside it. A change of the open file synchronised in is shown at
-// once; an office out of reach is said so and changes nothing.
+// once; items changed differently on both sides are chosen one by one, and
+// the merge is sent; an office out of reach is said so and changes nothing.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QTest>
 
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <git2.h>
 
 #include "document_fixture.h"
 #include "model/cp1251.h"
 #include "services/work_settings.h"
+#include "ui/office_sync.h"
 #include "vcs/versioning.h"
 
 using namespace zavro;
@@ -69,6 +72,48 @@ private slots:
         QCOMPARE(done.explanation, QStringLiteral("Синхронизация выполнена: изменено файлов: 1"));
         QCOMPARE(program->WorkDevice->Get_DeviceName(), Utf8ToCp1251("Склад 8"));
         QVERIFY(!program->FormMain->windowTitle().contains(QLatin1Char('*')));
+    }
+
+    void aConflictIsChosenItemByItem() {
+        const QString site = work_ + QStringLiteral("/site.ini");
+        std::string error;
+        // Here the site is renamed one way, at the office another.
+        auto mine = vcs::OpenRepository(site.toStdString(), error);
+        QVERIFY(mine);
+        WriteBytes(site, ConfigText("Склад 10"));
+        QVERIFY(vcs::CommitSave(*mine, site.toStdString(), author_, error));
+        WriteBytes(root_.filePath(QStringLiteral("other/site.ini")), ConfigText("Склад 9"));
+        QVERIFY(vcs::CommitSave(*other_, root_.filePath(QStringLiteral("other/site.ini")).toStdString(), author_, error));
+        QVERIFY(other_->Sync(Office(), author_, nullptr, nullptr).pushed);
+
+        auto program = Start({site.toStdString()});
+        QVERIFY(program);
+        ParamWork.ListPathSave = work_.toStdString() + "/";
+        ParamWork.OfficeUrl = Office().url;
+        QString here, office;
+        OkSeen done;
+        ModalScript script;
+        script
+            .Then([&](QWidget* w) {
+                auto* window = qobject_cast<TSyncConflicts*>(w);
+                QVERIFY2(window != nullptr, "the conflicts were expected");
+                QTreeWidgetItem* row = window->ListConflicts->topLevelItem(0)->child(0)->child(0);
+                here = row->text(1);
+                office = row->text(2);
+                window->ListConflicts->setFocus();
+                window->ListConflicts->setCurrentItem(row, 2);
+                QTest::keyClick(window->ListConflicts, Qt::Key_Space);
+                QCOMPARE(row->checkState(2), Qt::Checked);
+                QTest::mouseClick(window->B_Merge, Qt::LeftButton);
+            })
+            .Then(AnswerOk(&done));
+        QTest::keyClick(program->FormMain.get(), Qt::Key_F5);
+        QVERIFY(Finish(script));
+        QCOMPARE(here, QStringLiteral("Склад 10"));
+        QCOMPARE(office, QStringLiteral("Склад 9"));
+        QCOMPARE(program->WorkDevice->Get_DeviceName(), Utf8ToCp1251("Склад 9"));
+        // Sent: the other installer gets the merge.
+        QCOMPARE(int(other_->Sync(Office(), author_, nullptr, nullptr).status), int(vcs::SyncStatus::Merged));
     }
 
     void anOfficeOutOfReachChangesNothing() {

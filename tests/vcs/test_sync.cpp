@@ -147,6 +147,32 @@ TEST_F(Sync, OneItemChangedOnBothSidesIsAConflictListedWithBothValues) {
         << vcs::ConflictsText(report.conflicts[0]);
     EXPECT_EQ(Head(*boris_), before);
     EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Site("Boris", 120));
+
+    // Boris gives the name to the office: the merge is made and sent.
+    std::vector<std::string> asked;
+    const vcs::SyncReport chosen = vcs::SyncWithOffice(
+        *boris_, office_, annaAuthor_, nullptr, [&](const std::string& file, const items::ItemDifference& d) {
+            asked.push_back(file + ": " + d.label);
+            return true;
+        });
+    ASSERT_EQ(chosen.result.status, vcs::SyncStatus::Merged) << chosen.result.error;
+    EXPECT_TRUE(chosen.result.pushed);
+    EXPECT_EQ(asked, std::vector<std::string>{"a.ini: Псевдоним"});
+    EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Resaved(Site("Anna", 120)));
+    EXPECT_EQ(SyncOf(*anna_).status, vcs::SyncStatus::Merged);
+}
+
+TEST_F(Sync, TheToolResolvesConflictsOneWay) {
+    Save(*anna_, "anna/a.ini", Site("Anna"));
+    ASSERT_EQ(SyncOf(*anna_).status, vcs::SyncStatus::UpToDate);
+    Save(*boris_, "boris/a.ini", Site("Boris"));
+    testing_support::CliResult r = Run("sync boris");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("здесь \"Boris\", в офисе \"Anna\""), std::string::npos) << r.out;
+    r = Run("sync boris --keep-local --json");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Slurp(dir_ / "boris/a.ini") == Resaved(Site("Boris")));
+    EXPECT_EQ(Run("sync boris --keep-local --take-office").status, 2);
 }
 
 TEST_F(Sync, AMergeThatFailsValidationIsAConflict) {
