@@ -127,10 +127,16 @@ git_remote_callbacks Callbacks(Transfer& transfer) {
     return callbacks;
 }
 
-// Whether a failed fetch means the office could not be reached at all.
+// Whether a failed fetch means the office could not be reached at all. An
+// office that answered but refused our key, or whose host key is not the
+// known one, was reached: that is trouble to report, not a missing network.
 bool Unreachable() {
     const git_error* e = git_error_last();
     if (e == nullptr) return false;
+    const std::string message = e->message != nullptr ? e->message : "";
+    if (e->klass == GIT_ERROR_SSH &&
+        (message.find("auth") != std::string::npos || message.find("hostkey") != std::string::npos))
+        return false;
     return e->klass == GIT_ERROR_NET || e->klass == GIT_ERROR_OS || e->klass == GIT_ERROR_SSH ||
            e->klass == GIT_ERROR_REPOSITORY;
 }
