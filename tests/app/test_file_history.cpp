@@ -102,6 +102,47 @@ private slots:
         QCOMPARE(versions[2].id, before[1].id);
     }
 
+    void fromListModeForTheChosenRow() {
+        QTemporaryDir work;
+        const QString site = work.filePath(QStringLiteral("site.ini"));
+        const vcs::Signature author{"Иван Петров", "ivan@office"};
+        std::string error;
+        WriteBytes(site, ConfigText("Склад 7"));
+        auto repository = vcs::MakeFolderRepository(work.path().toStdString(), &author, error);
+        QVERIFY(repository);
+        WriteBytes(site, ConfigText("Склад 8"));
+        QVERIFY(vcs::CommitSave(*repository, site.toStdString(), author, error));
+
+        auto program = Start({});
+        QVERIFY(program);
+        TFormMain& f = *program->FormMain;
+        ParamWork.ListModeOpenSave = true;
+        ParamWork.ListPathSave = work.path().toStdString() + "/";
+        Push(f.B_Open);
+        QTRY_COMPARE(f.ListFileConfig->topLevelItemCount(), 1);
+        f.ListFileConfig->setFocus();
+        f.ListFileConfig->setCurrentItem(f.ListFileConfig->topLevelItem(0));
+
+        int rows = 0;
+        ModalScript script;
+        script.Then([&](QWidget* w) {
+            auto* window = qobject_cast<THistoryWindow*>(w);
+            QVERIFY2(window != nullptr, "the history window was expected");
+            rows = window->ListVersions->topLevelItemCount();
+            ClickRow(window->ListVersions, 1);
+            QTest::mouseClick(window->B_OpenVersion, Qt::LeftButton);
+        });
+        QTest::keyClick(f.ListFileConfig, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(Finish(script));
+        QCOMPARE(rows, 2);
+        // The row's file is open, with the older version as its change.
+        QVERIFY(!f.ListFileConfig->isVisible());
+        QVERIFY(f.windowTitle().contains(site));
+        QVERIFY(f.windowTitle().contains(QLatin1Char('*')));
+        QCOMPARE(program->WorkDevice->Get_DeviceName(), Utf8ToCp1251("Склад 7"));
+        ParamWork.ListModeOpenSave = false;
+    }
+
     void aFileWithoutHistorySaysSo() {
         QTemporaryDir work;
         const QString site = work.filePath(QStringLiteral("site.ini"));
