@@ -168,8 +168,11 @@ void SynchronizeWorkFolder(TFormMain& form) {
                              false, true);
         return;
     }
+    // The program syncs only with the office its settings name: a work
+    // folder inside some other clone must never be pushed to that clone's
+    // origin by a key press.
     const vcs::Office office{ParamWork.OfficeUrl, ParamWork.OfficeKeyFile};
-    if (office.url.empty() && repository->OfficeUrl().empty()) {
+    if (office.url.empty()) {
         documents->ShowError(QStringLiteral("Не задан адрес репозитория офиса"),
                              QStringLiteral("Укажите его в \"Параметры работы\""), false, true);
         return;
