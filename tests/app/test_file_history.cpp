@@ -28,6 +28,19 @@ void ClickRow(QTreeWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
+// A work folder whose site.ini has two versions: "Склад 7", then "Склад 8".
+std::unique_ptr<vcs::Repository> TwoVersions(const QTemporaryDir& work) {
+    const QString site = work.filePath(QStringLiteral("site.ini"));
+    const vcs::Signature author{"Иван Петров", "ivan@office"};
+    std::string error;
+    WriteBytes(site, ConfigText("Склад 7"));
+    auto repository = vcs::MakeFolderRepository(work.path().toStdString(), &author, error);
+    if (!repository) return nullptr;
+    WriteBytes(site, ConfigText("Склад 8"));
+    if (!vcs::CommitSave(*repository, site.toStdString(), author, error)) return nullptr;
+    return repository;
+}
+
 } // namespace
 
 class TestFileHistory : public QObject {
@@ -41,13 +54,9 @@ private slots:
         QTemporaryDir work;
         const QString site = work.filePath(QStringLiteral("site.ini"));
         const std::string file = site.toStdString();
-        const vcs::Signature author{"Иван Петров", "ivan@office"};
         std::string error;
-        WriteBytes(site, ConfigText("Склад 7"));
-        auto repository = vcs::MakeFolderRepository(work.path().toStdString(), &author, error);
+        auto repository = TwoVersions(work);
         QVERIFY(repository);
-        WriteBytes(site, ConfigText("Склад 8"));
-        QVERIFY(vcs::CommitSave(*repository, file, author, error));
 
         const auto before = repository->Log("site.ini", error);
         QCOMPARE(before.size(), std::size_t(2));
@@ -105,13 +114,7 @@ private slots:
     void fromListModeForTheChosenRow() {
         QTemporaryDir work;
         const QString site = work.filePath(QStringLiteral("site.ini"));
-        const vcs::Signature author{"Иван Петров", "ivan@office"};
-        std::string error;
-        WriteBytes(site, ConfigText("Склад 7"));
-        auto repository = vcs::MakeFolderRepository(work.path().toStdString(), &author, error);
-        QVERIFY(repository);
-        WriteBytes(site, ConfigText("Склад 8"));
-        QVERIFY(vcs::CommitSave(*repository, site.toStdString(), author, error));
+        QVERIFY(TwoVersions(work));
 
         auto program = Start({});
         QVERIFY(program);

@@ -31,6 +31,15 @@ class TestOfficeSync : public QObject {
 
     vcs::Office Office() const { return {root_.filePath(QStringLiteral("office.git")).toStdString(), ""}; }
 
+    // The other installer saves site.ini anew and sends it.
+    void OtherSends(const char* alias) {
+        const QString file = root_.filePath(QStringLiteral("other/site.ini"));
+        WriteBytes(file, ConfigText(alias));
+        std::string error;
+        QVERIFY(vcs::CommitSave(*other_, file.toStdString(), author_, error));
+        QVERIFY(other_->Sync(Office(), author_, nullptr, nullptr).pushed);
+    }
+
 private slots:
     void initTestCase() {
         PinGitConfiguration(home_);
@@ -59,10 +68,7 @@ private slots:
         QCOMPARE(program->WorkDevice->Get_DeviceName(), Utf8ToCp1251("Склад 7"));
 
         // The other installer renames the site and synchronises.
-        WriteBytes(root_.filePath(QStringLiteral("other/site.ini")), ConfigText("Склад 8"));
-        std::string error;
-        QVERIFY(vcs::CommitSave(*other_, root_.filePath(QStringLiteral("other/site.ini")).toStdString(), author_, error));
-        QVERIFY(other_->Sync(Office(), author_, nullptr, nullptr).pushed);
+        OtherSends("Склад 8");
 
         OkSeen done;
         ModalScript script;
@@ -82,9 +88,7 @@ private slots:
         QVERIFY(mine);
         WriteBytes(site, ConfigText("Склад 10"));
         QVERIFY(vcs::CommitSave(*mine, site.toStdString(), author_, error));
-        WriteBytes(root_.filePath(QStringLiteral("other/site.ini")), ConfigText("Склад 9"));
-        QVERIFY(vcs::CommitSave(*other_, root_.filePath(QStringLiteral("other/site.ini")).toStdString(), author_, error));
-        QVERIFY(other_->Sync(Office(), author_, nullptr, nullptr).pushed);
+        OtherSends("Склад 9");
 
         auto program = Start({site.toStdString()});
         QVERIFY(program);
