@@ -44,6 +44,7 @@
 #include "items/items.h"
 #include "model/cp1251.h"
 #include "validation/validation.h"
+#include "vcs/versioning.h"
 
 namespace zavro::cli {
 
@@ -137,6 +138,12 @@ Outcome ApplyTo(const Options& options, const std::string& target, const std::st
     outcome.output = options.out.empty() ? target : options.out;
     write = TargetWrite{outcome.output, after};
     return outcome;
+}
+
+// The patch's file name without its folder, for the run's version.
+std::string PatchName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 const char* StatusWord(const Outcome& outcome) {
@@ -259,6 +266,9 @@ int CmdApply(const std::vector<std::string>& args) {
     }
 
     int status = kExitOk;
+    // The files written, for one version of the run in each repository.
+    std::vector<std::string> recorded;
+    std::vector<std::string> recordedLines;
     std::optional<JsonWriter> json;
     if (options.json) {
         json.emplace(std::cout);
@@ -282,12 +292,24 @@ int CmdApply(const std::vector<std::string>& args) {
             }
             if (outcome.status == Outcome::Error)
                 status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
+            if (!outcome.output.empty()) {
+                recorded.push_back(outcome.output);
+                recordedLines.push_back(outcome.output + ": " + StatusWord(outcome));
+            }
             if (json)
                 WriteOutcome(*json, target, outcome, options.dryRun);
             else
                 PrintOutcome(target, outcome);
         });
     if (signal != 0) status = StoppedStatus(signal);
+    // Files in a repository: the run is one version of it, whatever the
+    // number of files. A version not made is reported; the files stay written.
+    if (!recorded.empty()) {
+        const std::string subject = "apply " + PatchName(options.patch) + ": " + kChanged + " " +
+                                    std::to_string(recorded.size());
+        for (const std::string& problem : vcs::CommitToolRun(recorded, subject, recordedLines))
+            std::cerr << "zavro6ip-cli: apply: " << Tr(Text::HistoryNotRecorded, {problem}) << "\n";
+    }
     if (json) {
         json->EndArray();
         if (signal != 0) json->Field("stopped", static_cast<long long>(signal));

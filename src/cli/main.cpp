@@ -16,6 +16,10 @@ int CmdDiff(const std::vector<std::string>& args);
 int CmdHistory(const std::vector<std::string>& args);
 int CmdApply(const std::vector<std::string>& args);
 int CmdRecover(const std::vector<std::string>& args);
+int CmdInit(const std::vector<std::string>& args);
+int CmdLog(const std::vector<std::string>& args);
+int CmdShow(const std::vector<std::string>& args);
+int CmdSync(const std::vector<std::string>& args);
 
 namespace {
 
@@ -37,6 +41,10 @@ const Command kCommands[] = {
     {"find", CmdFind},
     {"revoke-key", CmdRevokeKey},
     {"recover", CmdRecover},
+    {"init", CmdInit},
+    {"log", CmdLog},
+    {"show", CmdShow},
+    {"sync", CmdSync},
 };
 
 } // namespace

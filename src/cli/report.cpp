@@ -39,15 +39,7 @@ void WriteFailure(JsonWriter& json, const validation::FailureReport& report) {
 
 void PrintDifferences(std::ostream& out, const std::vector<items::ItemDifference>& differences,
                       bool showSecrets) {
-    const items::Page* page = nullptr;
-    for (const items::ItemDifference& d : differences) {
-        if (!page || *page != d.page) {
-            page = &d.page;
-            out << items::PageCaption(d.page) << "\n";
-        }
-        out << "  " << PlainText(d.label) << ": " << PlainText(items::DifferenceText(d, showSecrets))
-            << "\n";
-    }
+    out << items::DifferencesText(differences, showSecrets, PlainText);
 }
 
 void WriteDifferences(JsonWriter& json, const std::vector<items::ItemDifference>& differences,

@@ -45,6 +45,15 @@ constexpr TextRow kTexts[] = {
      "                                        recovery journals, newest first\n"
      "  recover N [-o OUT]                    write journal N of that list as a\n"
      "                                        configuration\n"
+     "  init DIR                              make a repository of a work folder with a\n"
+     "                                        first version of its configurations\n"
+     "  log FILE [--json]                     the versions of FILE in its repository,\n"
+     "                                        newest first, with their differences\n"
+     "  show REV FILE [-o OUT]                FILE as version REV holds it\n"
+     "  sync [DIR] [--key-file F] [--keep-local | --take-office] [--json]\n"
+     "                                        fetch the office's versions, merge them item\n"
+     "                                        by item and push ours; 0 done, 1 conflicts,\n"
+     "                                        2 trouble\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -98,6 +107,16 @@ constexpr TextRow kTexts[] = {
      "                                        восстановления, новые первыми\n"
      "  recover N [-o OUT]                    записать журнал N из этого списка как\n"
      "                                        конфигурацию\n"
+     "  init DIR                              создать репозиторий рабочей папки с\n"
+     "                                        первой версией её конфигураций\n"
+     "  log FILE [--json]                     версии FILE в его репозитории, новые\n"
+     "                                        первыми, с их изменениями\n"
+     "  show REV FILE [-o OUT]                FILE в том виде, в каком он был в версии\n"
+     "                                        REV\n"
+     "  sync [DIR] [--key-file F] [--keep-local | --take-office] [--json]\n"
+     "                                        получить версии офиса, слить их со своими\n"
+     "                                        по параметрам и отправить; 0 готово,\n"
+     "                                        1 конфликты, 2 ошибка\n"
      "\n"
      "  --help, --version\n"
      "\n"
@@ -193,6 +212,26 @@ constexpr TextRow kTexts[] = {
     {Text::JournalDamaged, "journal %1 is damaged and cannot be read: %2",
      "журнал %1 повреждён и не читается: %2"},
     {Text::JsonOnlyWithList, "--json is used only with --list", "--json задаётся только с --list"},
+    {Text::OneFolderNeeded, "one folder is needed", "нужна одна папка"},
+    {Text::AlreadyInRepository, "%1: already in the repository of %2",
+     "%1: уже в репозитории папки %2"},
+    {Text::RepositoryMade, "%1: repository made, configurations recorded: %2",
+     "%1: репозиторий создан, записано конфигураций: %2"},
+    {Text::RepositoryNotMade, "%1: no repository made: %2", "%1: репозиторий не создан: %2"},
+    {Text::OneFileNeeded, "one file is needed", "нужен один файл"},
+    {Text::RevisionAndFileNeeded, "a version and a file are needed", "нужны версия и файл"},
+    {Text::NotInRepository, "%1: not in a repository", "%1: не в репозитории"},
+    {Text::HistoryNotRecorded, "changes not recorded in the history: %1",
+     "изменения не записаны в историю: %1"},
+    {Text::SyncUpToDate, "in step with the office: nothing new", "синхронизировано: нового нет"},
+    {Text::SyncMerged, "in step with the office: files changed: %1",
+     "синхронизировано: изменено файлов: %1"},
+    {Text::SyncConflict, "conflict: %1 (nothing changed)", "конфликт: %1 (ничего не изменено)"},
+    {Text::SyncOffline, "the office's repository cannot be reached, nothing changed: %1",
+     "нет связи с репозиторием офиса, ничего не изменено: %1"},
+    {Text::SyncTrouble, "synchronisation failed: %1", "синхронизация не удалась: %1"},
+    {Text::KeepLocalAndTakeOfficeExclude, "--keep-local and --take-office exclude each other",
+     "--keep-local и --take-office исключают друг друга"},
     {Text::NoSuchFile, "No such file or directory", "Нет такого файла или папки"},
     {Text::PermissionDenied, "Permission denied", "Доступ запрещён"},
     {Text::IsADirectory, "Is a directory", "Это папка"},

@@ -55,6 +55,19 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
     E_SavePath->setMinimumWidth(360);
     B_SavePath = new ui::BitBtn(QString(), 3, ui::GlyphLayout::Top, this);
     B_SavePath->setFixedSize(40, 34);
+    CB_KeepHistory = new QCheckBox(QStringLiteral("Вести историю изменений рабочей папки"), this);
+    L_HistoryName = new QLabel(QStringLiteral("Имя:"), this);
+    E_HistoryName = new QLineEdit(this);
+    E_HistoryName->setPlaceholderText(QStringLiteral("полное имя пользователя системы"));
+    L_HistoryEmail = new QLabel(QStringLiteral("Почта:"), this);
+    E_HistoryEmail = new QLineEdit(this);
+    E_HistoryEmail->setPlaceholderText(QStringLiteral("пользователь@компьютер"));
+    L_OfficeUrl = new QLabel(QStringLiteral("Адрес репозитория офиса:"), this);
+    E_OfficeUrl = new QLineEdit(this);
+    E_OfficeUrl->setPlaceholderText(QStringLiteral("ssh://сервер/путь/конфигурации.git или путь к папке"));
+    L_OfficeKeyFile = new QLabel(QStringLiteral("Файл ключа ssh:"), this);
+    E_OfficeKeyFile = new QLineEdit(this);
+    E_OfficeKeyFile->setPlaceholderText(QStringLiteral("пусто: ключи ssh-agent"));
     CB_SaveMask =
         new QCheckBox(QStringLiteral("При сохранении формировать имя файла по маске :"), this);
 
@@ -114,7 +127,16 @@ TDialogConfig::TDialogConfig(TParamWork& work, QWidget* parent)
     top->addWidget(L_SavePath, 4, 0);
     top->addWidget(E_SavePath, 4, 1, 1, 2);
     top->addWidget(B_SavePath, 4, 3);
-    top->addWidget(CB_SaveMask, 5, 0, 1, 4);
+    top->addWidget(CB_KeepHistory, 5, 0, 1, 4);
+    top->addWidget(L_HistoryName, 6, 0);
+    top->addWidget(E_HistoryName, 6, 1, 1, 2);
+    top->addWidget(L_HistoryEmail, 7, 0);
+    top->addWidget(E_HistoryEmail, 7, 1, 1, 2);
+    top->addWidget(L_OfficeUrl, 8, 0);
+    top->addWidget(E_OfficeUrl, 8, 1, 1, 2);
+    top->addWidget(L_OfficeKeyFile, 9, 0);
+    top->addWidget(E_OfficeKeyFile, 9, 1, 1, 2);
+    top->addWidget(CB_SaveMask, 10, 0, 1, 4);
 
     auto* maskLayout = new QGridLayout(GB_SaveMask);
     maskLayout->addWidget(L_MaskPref, 0, 0);
@@ -179,6 +201,7 @@ void TDialogConfig::FormCreate() {
     connect(CB_HideHint, &QCheckBox::clicked, this,
             [](bool hide) { ui::SetApplicationHintsEnabled(!hide); });
     connect(CB_SaveMask, &QCheckBox::clicked, this, [this](bool on) { EnableMaskItems(on); });
+    connect(CB_KeepHistory, &QCheckBox::toggled, this, [this](bool on) { EnableHistoryItems(on); });
     for (QButtonGroup* g : maskGroups_)
         connect(g, &QButtonGroup::idClicked, this, &TDialogConfig::FormExampleText);
 
@@ -186,6 +209,10 @@ void TDialogConfig::FormCreate() {
     LabelFocus(L_PortTM, [this] { return ME_PortTM; });
     LabelFocus(L_OwfsAdapter, [this] { return E_OwfsAdapter; });
     LabelFocus(L_SavePath, [this] { return E_SavePath; });
+    LabelFocus(L_HistoryName, [this] { return E_HistoryName; });
+    LabelFocus(L_HistoryEmail, [this] { return E_HistoryEmail; });
+    LabelFocus(L_OfficeUrl, [this] { return E_OfficeUrl; });
+    LabelFocus(L_OfficeKeyFile, [this] { return E_OfficeKeyFile; });
     LabelFocus(L_MaskPref, [this] { return E_MaskPref; });
     LabelFocus(L_MaskSuff, [this] { return E_MaskSuff; });
     for (int i = 0; i < 3; ++i) {
@@ -199,7 +226,7 @@ void TDialogConfig::FormCreate() {
     // Focus colours and glyphs.
     for (QWidget* w : std::initializer_list<QWidget*>{
              CB_HideHint, ME_PortTM, E_OwfsAdapter, RB_OpenNormal, RB_OpenList, E_SavePath, B_SavePath,
-             CB_SaveMask, E_MaskPref, E_MaskSuff, E_MaskDelimiter[0], E_MaskDelimiter[1],
+             CB_KeepHistory, E_HistoryName, E_HistoryEmail, E_OfficeUrl, E_OfficeKeyFile, CB_SaveMask, E_MaskPref, E_MaskSuff, E_MaskDelimiter[0], E_MaskDelimiter[1],
              E_MaskDelimiter[2], B_OK, B_Cancel})
         Watch(w);
     for (const auto& group : RB_Mask)
@@ -255,6 +282,13 @@ void TDialogConfig::SetOpenMode(bool list) {
     B_SavePath->setEnabled(list);
 }
 
+void TDialogConfig::EnableHistoryItems(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{L_HistoryName, E_HistoryName, L_HistoryEmail,
+                                                      E_HistoryEmail, L_OfficeUrl, E_OfficeUrl,
+                                                      L_OfficeKeyFile, E_OfficeKeyFile})
+        w->setEnabled(enabled);
+}
+
 void TDialogConfig::EnableMaskItems(bool enabled) {
     GB_SaveMask->setEnabled(enabled);
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -296,6 +330,12 @@ void TDialogConfig::FormShow() {
     E_SavePath->setText(Q(work_.ListPathSave));
     (work_.ListModeOpenSave ? RB_OpenList : RB_OpenNormal)->setChecked(true);
     SetOpenMode(work_.ListModeOpenSave);
+    CB_KeepHistory->setChecked(work_.KeepHistory);
+    E_HistoryName->setText(Q(work_.HistoryName));
+    E_HistoryEmail->setText(Q(work_.HistoryEmail));
+    E_OfficeUrl->setText(Q(work_.OfficeUrl));
+    E_OfficeKeyFile->setText(Q(work_.OfficeKeyFile));
+    EnableHistoryItems(work_.KeepHistory);
     EnableMaskItems(work_.MaskMode);
     CB_SaveMask->setChecked(work_.MaskMode);
     E_MaskPref->setText(Q(work_.MaskPref));
@@ -321,6 +361,11 @@ void TDialogConfig::B_OKClick() {
     work_.HideHint = CB_HideHint->isChecked();
     ui::SetHintsHiddenByUser(work_.HideHint);
     ui::SetApplicationHintsEnabled(!work_.HideHint);
+    work_.KeepHistory = CB_KeepHistory->isChecked();
+    work_.HistoryName = S(E_HistoryName->text().trimmed());
+    work_.HistoryEmail = S(E_HistoryEmail->text().trimmed());
+    work_.OfficeUrl = S(E_OfficeUrl->text().trimmed());
+    work_.OfficeKeyFile = S(E_OfficeKeyFile->text().trimmed());
     work_.MaskMode = CB_SaveMask->isChecked();
     work_.MaskPref = S(E_MaskPref->text());
     work_.MaskDelim1 = S(E_MaskDelimiter[0]->text());

@@ -56,6 +56,15 @@ public:
     QLabel* L_SavePath;
     QLineEdit* E_SavePath;
     ui::BitBtn* B_SavePath;
+    QCheckBox* CB_KeepHistory; // KeepHistory
+    QLabel* L_HistoryName;
+    QLineEdit* E_HistoryName;  // HistoryName
+    QLabel* L_HistoryEmail;
+    QLineEdit* E_HistoryEmail; // HistoryEmail
+    QLabel* L_OfficeUrl;
+    QLineEdit* E_OfficeUrl;    // OfficeUrl
+    QLabel* L_OfficeKeyFile;
+    QLineEdit* E_OfficeKeyFile; // OfficeKeyFile
     QCheckBox* CB_SaveMask;
     ui::CaptionGroupBox* GB_SaveMask;
     QLabel* L_MaskPref;
@@ -74,6 +83,7 @@ public:
     ui::BitBtn* B_Cancel;
 
     void EnableMaskItems(bool enabled);
+    void EnableHistoryItems(bool enabled);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -312,4 +312,20 @@ std::string DifferenceText(const ItemDifference& difference, bool showSecrets) {
     return "\"" + Cp1251ToUtf8(difference.a) + "\" -> \"" + Cp1251ToUtf8(difference.b) + "\"";
 }
 
+std::string DifferencesText(const std::vector<ItemDifference>& differences, bool showSecrets,
+                            std::string (*shown)(std::string_view)) {
+    std::string text;
+    const Page* page = nullptr;
+    for (const ItemDifference& d : differences) {
+        if (!page || *page != d.page) {
+            page = &d.page;
+            text += PageCaption(d.page);
+            text += '\n';
+        }
+        const std::string change = DifferenceText(d, showSecrets);
+        text += "  " + (shown ? shown(d.label) : d.label) + ": " + (shown ? shown(change) : change) + "\n";
+    }
+    return text;
+}
+
 } // namespace zavro::items

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/device.h"
@@ -113,5 +114,12 @@ std::vector<ItemDifference> CompareConfigurations(const T_Command_DEVICE& a,
 // since stars on both sides would tell nothing; `showSecrets` shows its
 // values as any other item's.
 std::string DifferenceText(const ItemDifference& difference, bool showSecrets);
+
+// The differences in lines (UTF-8): each page caption once, then one line
+// per item, "  <item>: <how it changed>" (DifferenceText). `shown`, when
+// given, turns each item's label and change into what the reader sees (a
+// terminal gets control bytes escaped).
+std::string DifferencesText(const std::vector<ItemDifference>& differences, bool showSecrets,
+                            std::string (*shown)(std::string_view) = nullptr);
 
 } // namespace zavro::items

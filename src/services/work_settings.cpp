@@ -44,6 +44,11 @@ void LoadWorkSettings(TParamWork& record, const SettingsStore& store) {
     record.MaskIdent2 = ReadKind(store, "MaskIdent2", defaults.MaskIdent2);
     record.MaskIdent3 = ReadKind(store, "MaskIdent3", defaults.MaskIdent3);
     record.MaskIdent4 = ReadKind(store, "MaskIdent4", defaults.MaskIdent4);
+    record.KeepHistory = ReadBool(store, "KeepHistory", defaults.KeepHistory);
+    record.HistoryName = ReadText(store, "HistoryName", defaults.HistoryName);
+    record.HistoryEmail = ReadText(store, "HistoryEmail", defaults.HistoryEmail);
+    record.OfficeUrl = ReadText(store, "OfficeUrl", defaults.OfficeUrl);
+    record.OfficeKeyFile = ReadText(store, "OfficeKeyFile", defaults.OfficeKeyFile);
 }
 
 bool SaveWorkSettings(const TParamWork& record, SettingsStore& store) {
@@ -62,6 +67,11 @@ bool SaveWorkSettings(const TParamWork& record, SettingsStore& store) {
     store.WriteInteger("MaskIdent3", record.MaskIdent3);
     store.WriteInteger("MaskIdent4", record.MaskIdent4);
     store.WriteText("OwfsAdapter", record.OwfsAdapter);
+    store.WriteInteger("KeepHistory", record.KeepHistory ? 1 : 0);
+    store.WriteText("HistoryName", record.HistoryName);
+    store.WriteText("HistoryEmail", record.HistoryEmail);
+    store.WriteText("OfficeUrl", record.OfficeUrl);
+    store.WriteText("OfficeKeyFile", record.OfficeKeyFile);
     return store.Flush();
 }
 

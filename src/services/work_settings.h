@@ -41,6 +41,15 @@ struct TParamWork {
     std::uint8_t MaskIdent2 = kMaskAlias;
     std::uint8_t MaskIdent3 = kMaskIdent;
     std::uint8_t MaskIdent4 = kMaskSuffix;
+    // The history of the work folder: every save into a repository is a
+    // version of it, the work folder becoming one at its first save.
+    bool KeepHistory = true;
+    std::string HistoryName;  // the versions' author; empty: the system user's full name
+    std::string HistoryEmail; // empty: user@host
+    // The office's repository the work folder is kept in step with: an ssh
+    // address or a path; the ssh key file (empty: ssh-agent's keys).
+    std::string OfficeUrl;
+    std::string OfficeKeyFile;
 };
 
 // The one record of the program.

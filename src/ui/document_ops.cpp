@@ -44,6 +44,7 @@
 #include "ui/list_search.h"
 #include "ui/mainwindow.h"
 #include "ui/panel_write.h"
+#include "ui/save_history.h"
 
 namespace zavro::ui {
 
@@ -474,7 +475,10 @@ bool TDocuments::OpenFileDirectly(const QString& folder) {
     else if (!lastOpenedFolder_.isEmpty()) openDialog_->setDirectory(lastOpenedFolder_);
     if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return false;
     const QString shown = openDialog_->selectedFiles().constFirst();
-    const std::string file = NativePath(shown);
+    return OpenFile(NativePath(shown), shown);
+}
+
+bool TDocuments::OpenFile(const std::string& file, const QString& shown) {
     T_Command_DEVICE& work = Work();
     if (!IsCryptoFileName(file)) {
         if (!LoadMemoFromFile(file)) return false;
@@ -870,8 +874,9 @@ void TDocuments::B_SaveClick() {
     saveDialog_->selectNameFilter(saveDialog_->nameFilters().constFirst());
     saveDialog_->selectFile(QString::fromStdString(proposed));
     if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) return;
-    const QString file = saveDialog_->selectedFiles().constFirst();
-    if (!WriteConfigurationFile(file.toStdString())) return;
+    const std::string file = saveDialog_->selectedFiles().constFirst().toStdString();
+    if (!SaveWithHistory(file, [&] { return WriteConfigurationFile(file); }, form_.StaticTextStatus))
+        return;
     MarkUnchanged();
     ShowDone(kSaved);
 }

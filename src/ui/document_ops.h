@@ -111,6 +111,9 @@ public:
     void B_OpenClick();
     // The standard open dialog; it starts in folder when one is given.
     bool OpenFileDirectly(const QString& folder = QString());
+    // Opens a file as the open dialog does (shown: its path as the caption
+    // names it); a failure is reported.
+    bool OpenFile(const std::string& file, const QString& shown);
     // Reads the text buffer into the target and applies the file-key rule;
     // the working configuration is then shown on every page.
     void LoadFormFromFile(T_Command_DEVICE& target, const std::string& key);
@@ -138,6 +141,8 @@ public:
     void B_SaveToDeviceClick();
     void B_DefaultClick();
     bool ReadOnly() const { return readOnly_; }
+    // The file shown in the caption (as ShownPath gives it); empty for none.
+    const QString& CaptionFile() const { return captionFile_; }
     void ShowError(const QString& message, const QString& recommendation, bool showContinue,
                    bool showFix);
     // The error window for a write that failed.

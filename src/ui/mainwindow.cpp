@@ -38,6 +38,8 @@
 #include "widgets/messages/set_key_config.h"
 #include "ui/change_tracker.h"
 #include "ui/document_ops.h"
+#include "ui/history_window.h"
+#include "ui/office_sync.h"
 #include "widgets/grid/grid_editors.h"
 #include "widgets/report_list.h"
 #include "widgets/hints.h"
@@ -241,6 +243,8 @@ std::unique_ptr<TProgram> StartProgram(const std::vector<std::string>& arguments
     program->StartCommandLine = ParseCommandLine(arguments);
     program->FormMain->SetCommandLine(program->StartCommandLine);
     program->FormMain->AttachProgram(program.get());
+    InstallFileHistory(*program->FormMain);
+    InstallOfficeSync(*program->FormMain);
     return program;
 }
 

@@ -15,6 +15,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +106,8 @@ private:
         // Steps may nest: a window can open another one from inside a step.
         QWidget* w = QApplication::activeModalWidget();
         if (w == nullptr || !w->isVisible()) return;
+        // A progress window closes by itself: it is never a step's.
+        if (w->inherits("QProgressDialog")) return;
         if (std::find(busy_.begin(), busy_.end(), w) != busy_.end()) return;
         if (steps_.empty()) {
             // A window nobody expected: closed, and counted as a failure.
@@ -276,5 +280,23 @@ inline bool Finish(ModalScript& script) {
 }
 
 inline QColor TextColor(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+// The overwrite question of the save dialog, answered "Yes".
+inline ModalScript::Step ConfirmOverwrite() {
+    return [](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY2(box != nullptr, "the overwrite question was expected");
+        QTest::keyClick(box, Qt::Key_Y, Qt::AltModifier);
+        if (box->isVisible()) box->button(QMessageBox::Yes)->click();
+    };
+}
+
+// git's configuration of a test is its own: the home folder given, no
+// system file. Set before the first repository is touched.
+inline void PinGitConfiguration(const QTemporaryDir& home) {
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    qputenv("GIT_CONFIG_NOSYSTEM", "1");
+}
 
 } // namespace fixture

@@ -73,16 +73,6 @@ QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The overwrite question of the save dialog, answered "Yes".
-ModalScript::Step ConfirmOverwrite() {
-    return [](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY2(box != nullptr, "the overwrite question was expected");
-        QTest::keyClick(box, Qt::Key_Y, Qt::AltModifier);
-        if (box->isVisible()) box->button(QMessageBox::Yes)->click();
-    };
-}
-
 } // namespace
 
 class TestSave : public QObject {

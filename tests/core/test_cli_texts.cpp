@@ -56,9 +56,9 @@ TEST(CliTexts, BothUsagesNameTheSameCommandsAndOptions) {
         return lines;
     };
     EXPECT_EQ(synopsis(en), synopsis(ru));
-    EXPECT_EQ(synopsis(en).size(), 14u); // 11 commands, diff --patch, recover N, --help
+    EXPECT_EQ(synopsis(en).size(), 18u); // 15 commands, diff --patch, recover N, --help
     for (const char* command : {"new", "convert", "check", "list", "print", "diff", "apply", "history", "find",
-                                "revoke-key", "recover"})
+                                "revoke-key", "recover", "init", "log", "show", "sync"})
         EXPECT_NE(en.find("\n  " + std::string(command) + " "), std::string::npos) << command;
     for (const char* option :
          {"--key", "--key-file", "--key-a", "--key-b", "--show-secrets", "--patch", "--json",

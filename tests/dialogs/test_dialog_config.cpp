@@ -200,9 +200,16 @@ void DialogConfigTest::applyStoresEverything() {
         d.E_MaskSuff->setFocus();
         TypeText(d.E_MaskSuff, "копия");
         Tick(d.CB_SaveMask);
+        QTest::mouseClick(d.L_HistoryName, Qt::LeftButton);
+        TypeText(d.E_HistoryName, "Иван Петров");
+        QTest::mouseClick(d.L_HistoryEmail, Qt::LeftButton);
+        TypeText(d.E_HistoryEmail, "ivan@office");
         QTest::mouseClick(d.B_OK, Qt::LeftButton);
     });
     QCOMPARE(d.ShowModal(), int(ui::mrOk));
+    QCOMPARE(work_.HistoryName, std::string("Иван Петров"));
+    QCOMPARE(work_.HistoryEmail, std::string("ivan@office"));
+    QVERIFY(work_.KeepHistory);
     QCOMPARE(reopened, 102);
     QCOMPARE(reopenedAdapter, std::string("127.0.0.1:4304"));
     QCOMPARE(work_.PortTM, 102);

@@ -52,6 +52,7 @@ void SettingsTest::missingValuesGiveDefaults() {
     w.HideHint = true;
     w.MaskMode = false;
     w.MaskIdent3 = 0;
+    w.KeepHistory = false;
     LoadWorkSettings(w);
     QCOMPARE(w.HideHint, false);
     QCOMPARE(w.PortTM, 0);
@@ -68,6 +69,9 @@ void SettingsTest::missingValuesGiveDefaults() {
     QCOMPARE(int(w.MaskIdent2), 2);
     QCOMPARE(int(w.MaskIdent3), 3);
     QCOMPARE(int(w.MaskIdent4), 4);
+    QCOMPARE(w.KeepHistory, true);
+    QCOMPARE(w.HistoryName, std::string());
+    QCOMPARE(w.HistoryEmail, std::string());
     QVERIFY(!QFile::exists(file_)); // reading writes nothing
 }
 
@@ -88,6 +92,11 @@ void SettingsTest::roundTrip() {
     w.MaskIdent2 = 0;
     w.MaskIdent3 = 4;
     w.MaskIdent4 = 1;
+    w.KeepHistory = false;
+    w.HistoryName = "Иван Петров";
+    w.HistoryEmail = "ivan@office";
+    w.OfficeUrl = "ssh://git@office/configs.git";
+    w.OfficeKeyFile = "/home/user/.ssh/id_ed25519";
     QVERIFY(SaveWorkSettings(w));
 
     TParamWork back;
@@ -108,6 +117,11 @@ void SettingsTest::roundTrip() {
     QCOMPARE(int(back.MaskIdent2), 0);
     QCOMPARE(int(back.MaskIdent3), 4);
     QCOMPARE(int(back.MaskIdent4), 1);
+    QCOMPARE(back.KeepHistory, false);
+    QCOMPARE(back.HistoryName, w.HistoryName);
+    QCOMPARE(back.HistoryEmail, w.HistoryEmail);
+    QCOMPARE(back.OfficeUrl, w.OfficeUrl);
+    QCOMPARE(back.OfficeKeyFile, w.OfficeKeyFile);
 
     // Booleans are stored as the integers 0 and 1, under the value names.
     QSettings raw(file_, QSettings::IniFormat);
@@ -118,6 +132,7 @@ void SettingsTest::roundTrip() {
     QCOMPARE(raw.value("OwfsAdapter").toString(), QString("localhost:4304"));
     QCOMPARE(raw.value("MaskIdent1").toString(), QString("2"));
     QCOMPARE(raw.value("MaskPref").toString(), QString("Объект"));
+    QCOMPARE(raw.value("KeepHistory").toString(), QString("0"));
     QVERIFY(!raw.contains("ProgramPath"));
 }
 
