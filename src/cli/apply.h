@@ -29,7 +29,8 @@ struct TargetWrite {
 // An encrypted container is never rewritten in place (only to -o): prints
 // why on standard error and returns the problem word "encrypted"; nullptr
 // when the target may be written.
-const char* RefuseContainerInPlace(const std::string& command, const std::string& target, const std::string& out);
+const char* RefuseContainerInPlace(const std::string& command, const std::string& target,
+                                   const std::string& out);
 
 // Prints on standard error why path could not be replaced (a result no
 // command could read back is named as such) and returns the problem word
@@ -40,6 +41,21 @@ const char* ReportWriteFailure(const std::string& path, const ReplaceResult& res
 // `replaced` files were put in place.
 void ReportStopped(const std::string& command, int signal, std::size_t replaced);
 
+// The files one run wrote, recorded at its end as one version of each
+// repository that holds them, whatever the number of files. A version not
+// made is reported on standard error; the files stay written.
+class RunVersion {
+  public:
+    // A file written, with its line of the version's body.
+    void Add(const std::string& path, std::string line);
+    void Record(const std::string& command, const std::string& subject) const;
+    std::size_t Files() const { return paths_.size(); }
+
+  private:
+    std::vector<std::string> paths_;
+    std::vector<std::string> lines_;
+};
+
 // Each target in turn: make decides what becomes of it (filling write when
 // it has something to write) and returns its outcome; report hears of each
 // outcome, in the order of the targets, once its file is in place, with the
@@ -49,7 +65,8 @@ void ReportStopped(const std::string& command, int signal, std::size_t replaced)
 template <typename Outcome>
 int WriteTargets(const std::string& command, const std::vector<std::string>& targets,
                  const std::function<Outcome(const std::string& target, TargetWrite& write)>& make,
-                 const std::function<void(const std::string& target, Outcome& outcome, const char* failure)>& report) {
+                 const std::function<void(const std::string& target, Outcome& outcome,
+                                          const char* failure)>& report) {
     struct Pending {
         const std::string* target;
         Outcome outcome;
@@ -60,7 +77,8 @@ int WriteTargets(const std::string& command, const std::vector<std::string>& tar
         Pending item = std::move(pending.front());
         pending.pop_front();
         if (state == WriteRun::State::Stopped) return; // untouched; counted below
-        const char* failure = state == WriteRun::State::Failed ? ReportWriteFailure(item.path, *result) : nullptr;
+        const char* failure =
+            state == WriteRun::State::Failed ? ReportWriteFailure(item.path, *result) : nullptr;
         report(*item.target, item.outcome, failure);
     });
     for (const std::string& target : targets) {

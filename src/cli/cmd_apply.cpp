@@ -44,7 +44,6 @@
 #include "items/items.h"
 #include "model/cp1251.h"
 #include "validation/validation.h"
-#include "vcs/versioning.h"
 
 namespace zavro::cli {
 
@@ -266,9 +265,7 @@ int CmdApply(const std::vector<std::string>& args) {
     }
 
     int status = kExitOk;
-    // The files written, for one version of the run in each repository.
-    std::vector<std::string> recorded;
-    std::vector<std::string> recordedLines;
+    RunVersion version; // the files written
     std::optional<JsonWriter> json;
     if (options.json) {
         json.emplace(std::cout);
@@ -292,24 +289,15 @@ int CmdApply(const std::vector<std::string>& args) {
             }
             if (outcome.status == Outcome::Error)
                 status = std::max(status, outcome.failure ? kApplyInvalid : kApplyTrouble);
-            if (!outcome.output.empty()) {
-                recorded.push_back(outcome.output);
-                recordedLines.push_back(outcome.output + ": " + StatusWord(outcome));
-            }
+            if (!outcome.output.empty()) version.Add(outcome.output, outcome.output + ": " + StatusWord(outcome));
             if (json)
                 WriteOutcome(*json, target, outcome, options.dryRun);
             else
                 PrintOutcome(target, outcome);
         });
     if (signal != 0) status = StoppedStatus(signal);
-    // Files in a repository: the run is one version of it, whatever the
-    // number of files. A version not made is reported; the files stay written.
-    if (!recorded.empty()) {
-        const std::string subject = "apply " + PatchName(options.patch) + ": " + kChanged + " " +
-                                    std::to_string(recorded.size());
-        for (const std::string& problem : vcs::CommitToolRun(recorded, subject, recordedLines))
-            std::cerr << "zavro6ip-cli: apply: " << Tr(Text::HistoryNotRecorded, {problem}) << "\n";
-    }
+    version.Record("apply", "apply " + PatchName(options.patch) + ": " + kChanged + " " +
+                                std::to_string(version.Files()));
     if (json) {
         json->EndArray();
         if (signal != 0) json->Field("stopped", static_cast<long long>(signal));

@@ -39,7 +39,6 @@
 #include "items/search.h"
 #include "model/cp1251.h"
 #include "validation/validation.h"
-#include "vcs/versioning.h"
 
 namespace zavro::cli {
 
@@ -209,9 +208,7 @@ int CmdRevokeKey(const std::vector<std::string>& args) {
     bool revoked = false;
     bool invalid = false;
     bool trouble = false;
-    // The files written, for one version of the run in each repository.
-    std::vector<std::string> recorded;
-    std::vector<std::string> recordedLines;
+    RunVersion version; // the files written
     std::optional<JsonWriter> json;
     if (options.json) {
         json.emplace(std::cout);
@@ -230,10 +227,8 @@ int CmdRevokeKey(const std::vector<std::string>& args) {
                 outcome.problem = failure;
                 outcome.output.clear();
             }
-            if (outcome.status == Outcome::Revoked && !outcome.output.empty()) {
-                recorded.push_back(outcome.output);
-                recordedLines.push_back(outcome.output + ": " + kRemoved + " (" + KeysText(outcome.keys) + ")");
-            }
+            if (outcome.status == Outcome::Revoked && !outcome.output.empty())
+                version.Add(outcome.output, outcome.output + ": " + kRemoved + " (" + KeysText(outcome.keys) + ")");
             if (outcome.status == Outcome::Revoked) revoked = true;
             if (outcome.status == Outcome::Revoked && !outcome.failures.empty()) invalid = true;
             if (outcome.status == Outcome::Error) {
@@ -243,14 +238,8 @@ int CmdRevokeKey(const std::vector<std::string>& args) {
             if (json) WriteOutcome(*json, target, outcome);
             else PrintOutcome(target, outcome);
         });
-    // Files in a repository: the run is one version of it, whatever the
-    // number of files. A version not made is reported; the files stay written.
-    if (!recorded.empty()) {
-        const std::string subject = "revoke-key " + options.code + ": " + kRemoved + " " +
-                                    std::to_string(recorded.size());
-        for (const std::string& problem : vcs::CommitToolRun(recorded, subject, recordedLines))
-            std::cerr << "zavro6ip-cli: revoke-key: " << Tr(Text::HistoryNotRecorded, {problem}) << "\n";
-    }
+    version.Record("revoke-key", "revoke-key " + options.code + ": " + kRemoved + " " +
+                                     std::to_string(version.Files()));
     if (json) {
         json->EndArray();
         if (signal != 0) json->Field("stopped", static_cast<long long>(signal));

@@ -235,6 +235,22 @@ TEST_F(History, ApplyMakesOneVersionPerRun) {
     EXPECT_EQ(a[0].author.name, "Тест Установщик");
 }
 
+TEST_F(History, RevokeKeyMakesOneVersionOfTheHolders) {
+    const auto holding = [](T_Command_DEVICE& d) { d.Set_KeyCode(17, "766c963715ff"); };
+    Write("a.ini", SiteText(holding));
+    Write("b.ini", SiteText([](T_Command_DEVICE& d) { d.Set_DeviceName("Ofis"); }));
+    Write("c.ini", SiteText(holding));
+    ASSERT_EQ(Run("init .").status, 0);
+    const CliResult r = Run("revoke-key 766C963715FF a.ini b.ini c.ini");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto a = Versions("a.ini");
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(Versions("b.ini").size(), 1u); // not a holder: untouched, not in the version
+    EXPECT_EQ(Versions("c.ini")[0].id, a[0].id);
+    EXPECT_EQ(a[0].subject, "revoke-key 766C963715FF: ключ удалён 2");
+    EXPECT_EQ(a[0].body, "a.ini: ключ удалён (№017)\nc.ini: ключ удалён (№017)");
+}
+
 } // namespace
 } // namespace zavro
 
