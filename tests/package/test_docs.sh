@@ -11,11 +11,9 @@ status=0
 fail() { echo "docs: $*" >&2; status=1; }
 export LC_ALL=C.UTF-8
 
-# The guides: the README, the installer's guide and any section waiting to be
-# folded into it. The developer's guide names other tools' options too, so
-# only its pictures and links are checked.
+# The guides: the README and the installer's guide. The developer's guide
+# names other tools' options too, so only its pictures and links are checked.
 guides=("$SRC/README.md" "$SRC/doc/guide-ru.md")
-for part in "$SRC"/doc/guide-parts/*.md; do [ -e "$part" ] && guides+=("$part"); done
 documents=("${guides[@]}" "$SRC/doc/development.md")
 
 # The usage in every language the tool may speak; the words are the same.
@@ -59,7 +57,7 @@ done
 [ "$named_commands" -ge 1 ] || fail "the guides name no command of zavro6ip-cli"
 
 # Pictures and local links: ![..](path), <img src="path">, [..](path),
-# relative to the document (or, for a waiting section, to doc/).
+# relative to the document.
 pictures=0
 for doc in "${documents[@]}"; do
   name="${doc#"$SRC"/}"
@@ -69,8 +67,7 @@ for doc in "${documents[@]}"; do
     [ -n "$target" ] || continue
     case "$target" in http://* | https://* | mailto:*) continue ;; esac
     [[ "$target" == *.png || "$target" == *.svg || "$target" == *.jpg ]] && pictures=$((pictures + 1))
-    # A section waiting in guide-parts is written for the guide it goes into.
-    [ -e "$dir/$target" ] || [ -e "$SRC/doc/$target" ] || fail "$name: names $target, which is not there"
+    [ -e "$dir/$target" ] || fail "$name: names $target, which is not there"
   done < <({ grep -oP '\]\(\K[^)\s]+(?=\))' "$doc" || true
              grep -oP '<img[^>]*\ssrc="\K[^"]+' "$doc" || true; } | sort -u)
 done

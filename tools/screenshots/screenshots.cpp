@@ -1,7 +1,9 @@
 // The pictures of the documents, made by the program itself: the real main
-// window with every page, the list of the work folder, the print preview and
-// the main dialogs, on the sample configuration kept in doc/, each written as
-// a PNG file.
+// window with every page, the list of the work folder (also searched), the
+// print preview, the main dialogs, a file's history (a repository of the
+// work folder made through the program's version store) and the recovery
+// window (a journal written into a state folder of the tool's own), on the
+// sample configuration kept in doc/, each written as a PNG file.
 //
 //   zavro6ip_screenshots SAMPLE.ini OUTPUT_FOLDER
 //
@@ -36,13 +38,18 @@
 #include "app/program.h"
 #include "dialogs/dialog_config.h"
 #include "dialogs/logical_disks.h"
+#include "format/recovery_journal.h"
+#include "format/writer.h"
 #include "items/items.h"
 #include "model/device.h"
 #include "services/volumes.h"
 #include "services/work_settings.h"
 #include "ui/document_ops.h"
+#include "ui/history_window.h"
 #include "ui/mainwindow.h"
 #include "ui/panel_write_window.h"
+#include "ui/recovery_window.h"
+#include "vcs/versioning.h"
 #include "widgets/language.h"
 #include "widgets/messages/error_message.h"
 #include "widgets/messages/ok_message.h"
@@ -187,6 +194,26 @@ bool WriteVariant(const QString& sample, const QString& path, const QByteArray& 
     return out.write(text) == text.size();
 }
 
+// A configuration of the work folder changed as change says, written back
+// as the program writes it.
+bool Change(const QString& path, const std::function<void(T_Command_DEVICE&)>& change) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    T_Command_DEVICE device;
+    vcs::OpenBytes(in.readAll().toStdString(), device);
+    in.close();
+    change(device);
+    const std::string text = ConfigurationText(device);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    return out.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void SetDate(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) return;
@@ -211,6 +238,9 @@ int main(int argc, char* argv[]) {
     // in the folder above it, so that the captions name them shortly.
     QTemporaryDir root;
     if (!root.isValid() || !QDir(root.path()).mkdir(QStringLiteral("Объекты"))) return 1;
+    // The recovery journals of this run, its own and the one shown, in a
+    // state folder of the tool's own.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(root.filePath(QStringLiteral("state"))));
     QDir::setCurrent(root.path());
     const QString folder = QStringLiteral("Объекты");
     const char* const sites[][3] = {
@@ -308,6 +338,90 @@ int main(int argc, char* argv[]) {
     form.Documents()->EnterListMode();
     QTest::qWait(500);
     SaveWindow(&form, QStringLiteral("list.png"));
+    form.B_CancelOpenListClick();
+
+    // A lost key found: two sites hold it; the list searched for its code
+    // with Ctrl+F, the column "Найдено" naming it.
+    const QString pharmacy = folder + QStringLiteral("/Аптека на Садовой.ini");
+    const QString garage = folder + QStringLiteral("/Гараж.ini");
+    for (const QString& path : {pharmacy, garage}) {
+        if (!Change(path, [](T_Command_DEVICE& d) {
+                d.Set_KeyName(17, "\xCE\xF0\xEB\xEE\xE2");  // Орлов
+                d.Set_KeyCode(17, "766C963715FF");
+                d.Set_KeyParts(17, PartSet{1});
+            }))
+            return 1;
+        SetDate(path);
+    }
+    form.Documents()->EnterListMode();
+    (void)QTest::qWaitFor([&] { return !form.TimerTestListConfig->isActive(); }, 5000);
+    QTest::keyClick(form.ListFileConfig, Qt::Key_F, Qt::ControlModifier);
+    if (QWidget* field = form.findChild<QLineEdit*>(QStringLiteral("E_ListSearch"))) {
+        QTest::keyClicks(field, QStringLiteral("766c 9637"));
+    }
+    QTest::qWait(500);
+    SaveWindow(&form, QStringLiteral("list-search.png"));
+    form.B_CancelOpenListClick();
+
+    // The history of a site: the work folder made a repository, then two
+    // saves recorded as the program records them.
+    {
+        const vcs::Signature author{"Иван Петров", "ivan@office"};
+        std::string error;
+        auto repository = vcs::MakeFolderRepository(folder.toStdString(), &author, error);
+        const bool made =
+            repository &&
+            Change(pharmacy, [](T_Command_DEVICE& d) {
+                d.Set_SirenTime(120);
+                d.Set_SmsPhone(2, "+79001234567");
+            }) &&
+            vcs::CommitSave(*repository, pharmacy.toStdString(), author, error) &&
+            Change(pharmacy, [](T_Command_DEVICE& d) { d.Set_KeyCode(17, ""); }) &&
+            vcs::CommitSave(*repository, pharmacy.toStdString(), author, error);
+        THistoryWindow history(form);
+        if (!made || !history.SetFile(pharmacy.toStdString(), false)) {
+            std::fprintf(stderr, "screenshots: no history: %s\n", error.c_str());
+            ++g_failures;
+        } else {
+            SaveDialog(&history, QStringLiteral("dialog-history.png"));
+        }
+    }
+
+    // A journal left by a program that ended without saving: a key added
+    // and the siren's time changed on a site, offered back at start.
+    {
+        const QString school = folder + QStringLiteral("/Школа 5.ini");
+        const QByteArray onDisk = ReadAll(school);
+        T_Command_DEVICE changed;
+        vcs::OpenBytes(onDisk.toStdString(), changed);
+        changed.Set_SirenTime(60);
+        changed.Set_KeyName(8, "\xD1\xEE\xEA\xEE\xEB\xEE\xE2");  // Соколов
+        changed.Set_KeyCode(8, "8E22A1C30000");
+        changed.Set_KeyParts(8, PartSet{1});
+        int error = 0;
+        std::unique_ptr<RecoveryJournal> journal = RecoveryJournal::Create(RecoveryRoot(), error);
+        JournalState state;
+        state.sequence = 12;
+        state.time = "2026-12-13 16:20:05";
+        state.kind = 1;
+        state.file = school.toStdString();
+        state.stamp = StampOf(state.file);
+        state.unchanged = onDisk.toStdString();
+        state.text = ConfigurationText(changed);
+        std::vector<RecoveryOffer> offers;
+        if (journal && journal->Write(state, error)) {
+            for (const JournalEntry& entry : ListJournals(RecoveryRoot()))
+                if (entry.id == journal->Id()) offers.push_back(MakeRecoveryOffer(entry));
+        }
+        if (offers.empty()) {
+            std::fprintf(stderr, "screenshots: no journal written (%d)\n", error);
+            ++g_failures;
+        } else {
+            TFormRecovery recovery(&form);
+            recovery.SetOffers(std::move(offers));
+            SaveDialog(&recovery, QStringLiteral("dialog-recovery.png"));
+        }
+    }
 
     return g_failures == 0 ? 0 : 1;
 }
