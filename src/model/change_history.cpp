@@ -60,9 +60,9 @@ const ChangeHistory::State* ChangeHistory::Redo() {
 
 void ChangeHistory::MarkUnchanged() { unchanged_[Document()] = Text(); }
 
-bool ChangeHistory::Changed() const {
+bool ChangeHistory::ChangedFrom(const std::string& text) const {
     const auto it = unchanged_.find(Document());
-    return it == unchanged_.end() || it->second != Text();
+    return it == unchanged_.end() || it->second != text;
 }
 
 } // namespace zavro

@@ -75,7 +75,9 @@ public:
     // or writing to the panel).
     void MarkUnchanged();
     // Whether the current text differs from its document's unchanged text.
-    bool Changed() const;
+    bool Changed() const { return ChangedFrom(Text()); }
+    // Whether a text differs from the current document's unchanged text.
+    bool ChangedFrom(const std::string& text) const;
 
     std::size_t UndoSteps() const { return current_; }
     std::size_t RedoSteps() const { return states_.size() - 1 - current_; }

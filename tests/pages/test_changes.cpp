@@ -230,7 +230,7 @@ private slots:
         QVERIFY(o.f != nullptr);
         TFormMain& f = *o.f;
         TypePassword(f, "13579", false); // the edit still has the focus
-        QVERIFY(!Marked(f));
+        QVERIFY(Marked(f)); // the mark follows what the pages show
         QString question;
         {
             ModalScript script;
