@@ -236,7 +236,10 @@ bool TChangeTracker::Undo() {
     if (stopped_) return false;
     // An open editor's value is dropped, not stored over what comes back.
     CloseHeldEditors(&form_, false);
+    // What the pages show that no control reported (a default put in by a
+    // save's validation) is a step of its own, not lost by going back.
     Flush();
+    Record();
     const int before = history_.Document();
     const ChangeHistory::State* state = history_.Undo();
     if (state == nullptr) return false;
@@ -250,7 +253,10 @@ bool TChangeTracker::Undo() {
 bool TChangeTracker::Redo() {
     if (stopped_) return false;
     CloseHeldEditors(&form_, false);
+    // What the pages show that no control reported (a default put in by a
+    // save's validation) is a step of its own, not lost by going back.
     Flush();
+    Record();
     const int before = history_.Document();
     const ChangeHistory::State* state = history_.Redo();
     if (state == nullptr) return false;

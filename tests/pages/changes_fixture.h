@@ -107,7 +107,7 @@ inline CloseSeen TryClose(TFormMain& f) {
     if (!seen.closed) {
         // Back to the window, as the user is once the question has gone.
         f.activateWindow();
-        QTest::qWaitForWindowActive(&f);
+        if (!QTest::qWaitForWindowActive(&f)) qWarning("window not active again");
     }
     return seen;
 }
