@@ -20,6 +20,7 @@
 #include "pages/changes_fixture.h"
 #include "ui/change_tracker.h"
 #include "ui/leave_guard.h"
+#include "widgets/messages/error_message.h"
 #include "widgets/row_layout.h"
 
 using namespace changes_fixture;
@@ -282,6 +283,8 @@ private slots:
         Enter(f, PageId::SMS, edit);
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClick(edit, Qt::Key_1);
+        Settle();
+        QVERIFY(Marked(f)); // the mark follows the typing
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, Qt::Key_Tab);
         Settle();
@@ -297,6 +300,40 @@ private slots:
         const CloseSeen seen = TryClose(f);
         QVERIFY(!seen.asked);
         QVERIFY(seen.closed);
+    }
+
+    // A value validation puts in during a save that goes no further (the
+    // file chooser cancelled) is a step of its own: undo takes it back to
+    // what was typed, redo brings it again.
+    void defaultPutInBySaveIsAStep() {
+        Opened o;
+        QVERIFY(o.f != nullptr);
+        TFormMain& f = *o.f;
+        auto* edit = o.W<QLineEdit>("E_Shleif_ExitDelay");
+        Enter(f, PageId::Shleifs, edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "901");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        Settle();
+        {
+            ModalScript script;
+            script.Then([](QWidget* w) {
+                auto* dlg = qobject_cast<TFormErrorMessage*>(w);
+                QVERIFY2(dlg != nullptr, "the validation report was expected");
+                Push(dlg->B_Default);
+            });
+            script.Then([](QWidget* w) { Press(w, Qt::Key_Escape); }); // the file chooser
+            Push(f.B_Save);
+            QVERIFY(Finish(script));
+        }
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QString repaired = edit->text();
+        QVERIFY(repaired != QStringLiteral("901"));
+        Undo(f);
+        QCOMPARE(edit->text(), QStringLiteral("901"));
+        Redo(f);
+        QCOMPARE(edit->text(), repaired);
     }
 
     // The balance period of a card is enabled only with its request code;
