@@ -239,7 +239,7 @@ bool TChangeTracker::Undo() {
     // What the pages show that no control reported (a default put in by a
     // save's validation) is a step of its own, not lost by going back.
     Flush();
-    Record();
+    if (ShownText() != history_.Text()) Record();
     const int before = history_.Document();
     const ChangeHistory::State* state = history_.Undo();
     if (state == nullptr) return false;
@@ -256,7 +256,7 @@ bool TChangeTracker::Redo() {
     // What the pages show that no control reported (a default put in by a
     // save's validation) is a step of its own, not lost by going back.
     Flush();
-    Record();
+    if (ShownText() != history_.Text()) Record();
     const int before = history_.Document();
     const ChangeHistory::State* state = history_.Redo();
     if (state == nullptr) return false;

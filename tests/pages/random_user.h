@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -25,7 +24,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <functional>
 #include <map>
@@ -39,6 +37,7 @@
 #include "app/document_fixture.h"
 #include "pages/fixed_point.h"
 #include "pages/page_window.h"
+#include "pages/user_input.h"
 #include "ui/change_tracker.h"
 #include "ui/document_ops.h"
 #include "ui/mainwindow.h"
@@ -54,10 +53,7 @@ namespace random_user {
 using namespace zavro;
 using namespace zavro::ui;
 
-inline void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using user_input::Settle;
 
 // What the screen shows of every page: the text of each edit, the state of
 // each box and radio button, the item of each list, the position of each
@@ -226,27 +222,6 @@ private:
         return s;
     }
 
-    void Wheel(QWidget* w, int notches) {
-        const QPointF at(w->width() / 2.0, w->height() / 2.0);
-        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &wheel);
-    }
-
-    void HoldKey(QWidget* w, Qt::Key key, int repeats) {
-        QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w, &first);
-        for (int i = 0; i < repeats; ++i) {
-            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(w, &up);
-            QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(w, &again);
-            Settle();
-        }
-        QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(w, &last);
-    }
-
     void Note(const std::string& what, const QWidget* w = nullptr) {
         log_.push_back(w != nullptr ? what + " " + w->objectName().toStdString() : what);
     }
@@ -313,15 +288,7 @@ private:
         } else {
             Show(page, nullptr);
             f_.setFocus();
-            QMimeData data;
-            data.setText(text);
-            const QPoint at(e->width() - 3, e->height() / 2);
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(e, &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(e, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(e, &drop);
+            user_input::DropText(e, text, QPoint(e->width() - 3, e->height() / 2));
             Note("drop '" + text.toStdString() + "'", e);
         }
     }
@@ -365,7 +332,7 @@ private:
             QTest::keyClick(e, Chance(50) ? Qt::Key_Up : Qt::Key_Down);
             Note("up-down key", u);
         } else if (how == 2) {
-            HoldKey(e, Chance(50) ? Qt::Key_Up : Qt::Key_Down, 1 + Pick(8));
+            user_input::HoldKey(e, Chance(50) ? Qt::Key_Up : Qt::Key_Down, 1 + Pick(8));
             Note("up-down key held", u);
         } else {
             QTest::mousePress(u, Qt::LeftButton, {}, arrow);
@@ -401,7 +368,7 @@ private:
             Show(page, nullptr);
             f_.setFocus();
         }
-        Wheel(Chance(50) || u == nullptr ? w : focus, Chance(50) ? 1 : -1);
+        user_input::Wheel(Chance(50) || u == nullptr ? w : focus, Chance(50) ? 1 : -1);
         Note(focused ? "wheel (focused)" : "wheel (not focused)", w);
     }
 

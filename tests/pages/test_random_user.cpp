@@ -10,19 +10,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <cstdlib>
-
 #include "pages/random_user.h"
-
-namespace {
-
-std::uint32_t Setting(const char* name, std::uint32_t fallback) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return fallback;
-    return static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
-}
-
-} // namespace
 
 class TestRandomUser : public QObject {
     Q_OBJECT
@@ -31,11 +19,11 @@ private slots:
     void cleanupTestCase() { window_.reset(); }
 
     void randomSequences() {
-        const std::uint32_t count = Setting("ZAVRO_RANDOM_USER_SEQUENCES", 0);
-        const std::uint32_t start = Setting("ZAVRO_RANDOM_USER_START", 1);
-        const qint64 seconds = Setting("ZAVRO_RANDOM_USER_SECONDS", 60);
-        const int actions = static_cast<int>(Setting("ZAVRO_RANDOM_USER_ACTIONS", 40));
-        const bool keepGoing = Setting("ZAVRO_RANDOM_USER_KEEP_GOING", 0) != 0;
+        const std::uint32_t count = fixed_point::EnvSetting("ZAVRO_RANDOM_USER_SEQUENCES", 0);
+        const std::uint32_t start = fixed_point::EnvSetting("ZAVRO_RANDOM_USER_START", 1);
+        const qint64 seconds = fixed_point::EnvSetting("ZAVRO_RANDOM_USER_SECONDS", 60);
+        const int actions = static_cast<int>(fixed_point::EnvSetting("ZAVRO_RANDOM_USER_ACTIONS", 40));
+        const bool keepGoing = fixed_point::EnvSetting("ZAVRO_RANDOM_USER_KEEP_GOING", 0) != 0;
         QElapsedTimer clock;
         clock.start();
         std::uint32_t done = 0;

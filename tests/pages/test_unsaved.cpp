@@ -9,62 +9,25 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMimeData>
 #include <QSlider>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <string>
 
 #include "model/device.h"
 #include "pages/changes_fixture.h"
+#include "pages/user_input.h"
 #include "ui/change_tracker.h"
 #include "ui/leave_guard.h"
 #include "widgets/messages/error_message.h"
 #include "widgets/row_layout.h"
 
 using namespace changes_fixture;
+using user_input::DropText;
+using user_input::HoldKey;
+using user_input::Wheel;
 
 namespace {
-
-// One notch of the wheel over a control, where the pointer is.
-bool Wheel(QWidget* w, int notches) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &wheel);
-    Settle();
-    return wheel.isAccepted();
-}
-
-// A key held down: its press, the repeats the keyboard sends, its release.
-void HoldKey(QWidget* w, Qt::Key key, int repeats) {
-    QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &first);
-    for (int i = 0; i < repeats; ++i) {
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(w, &up);
-        QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(w, &again);
-        Settle();
-    }
-    QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &last);
-    Settle();
-}
-
-// Text dragged from elsewhere and dropped at a point of a widget.
-void DropText(QWidget* w, const QString& text, QPoint at) {
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &drop);
-    Settle();
-}
 
 std::size_t Steps(const TFormMain& f) { return f.Changes()->History().UndoSteps(); }
 
