@@ -93,6 +93,26 @@ private slots:
         QCOMPARE(Steps(f), std::size_t(1));
     }
 
+    // An up-down's number steps with the wheel while its edit has the focus.
+    void wheelOnAnUpDown() {
+        Opened o;
+        QVERIFY(o.f != nullptr);
+        TFormMain& f = *o.f;
+        auto* edit = o.W<QLineEdit>("E_Indic_Sirena");
+        auto* upDown = o.W<TUpDown>("UD_Indic_Sirena");
+        Enter(f, PageId::Indic, nullptr);
+        f.setFocus();
+        const QString before = edit->text();
+        QVERIFY(!Wheel(upDown, 1));
+        QCOMPARE(edit->text(), before);
+        Enter(f, PageId::Indic, edit);
+        Wheel(edit, 1);
+        Wheel(upDown, 1);
+        QCOMPARE(edit->text().toInt(), before.toInt() + 2);
+        QVERIFY(Marked(f));
+        QCOMPARE(Steps(f), std::size_t(2)); // a notch a step, as a key press
+    }
+
     // A name typed into a grid cell and the window closed without Enter:
     // the typing is asked about, and is in the configuration.
     void openGridEditorOnClose_data() {
