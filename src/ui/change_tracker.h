@@ -24,10 +24,10 @@
 // Ctrl+Z takes the last change back, Ctrl+Y and Ctrl+Shift+Z make it again;
 // while an edit holds typing of its own not yet committed, the edit undoes
 // and redoes that typing first. An open grid editor or pop-up list is closed
-// without storing its value before the state is put back. An undo or redo
-// puts the whole
-// configuration back, redraws every page and brings the control where the
-// change was made into view with the focus.
+// without storing its value before the state is put back; what the pages
+// show that no control reported is recorded first as a step of its own. An
+// undo or redo puts the whole configuration back, redraws every page and
+// brings the control where the change was made into view with the focus.
 #pragma once
 
 #include <functional>
