@@ -87,11 +87,15 @@ inline std::map<std::string, std::string> Screen(const TFormMain& f) {
 }
 
 // A number typed with leading zeros, or left empty, is the number stored;
-// a text's trailing blanks are not kept by the file.
+// the file keeps no blanks around a text.
 inline bool SameShown(std::string a, std::string b) {
     if (a == b) return true;
-    while (!a.empty() && a.back() == ' ') a.pop_back();
-    while (!b.empty() && b.back() == ' ') b.pop_back();
+    const auto trim = [](std::string& s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
+    };
+    trim(a);
+    trim(b);
     if (a == b) return true;
     const auto digits = [](const std::string& s) {
         return s.size() < 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
