@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTableWidget>
@@ -87,12 +89,12 @@ inline std::map<std::string, std::string> Screen(const TFormMain& f) {
 }
 
 // A number typed with leading zeros, or left empty, is the number stored;
-// the file keeps no blanks around a text.
+// the file keeps no blanks or tabs around a text.
 inline bool SameShown(std::string a, std::string b) {
     if (a == b) return true;
     const auto trim = [](std::string& s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        s.erase(0, std::min(s.size(), s.find_first_not_of(' ')));
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+        s.erase(0, std::min(s.size(), s.find_first_not_of(" \t")));
     };
     trim(a);
     trim(b);
@@ -180,10 +182,22 @@ private:
         if (f_.Changes()->Marked()) Fail("marked right after opening");
     }
 
+    // Each window is answered from a timer of its own, so that a window it
+    // opens in turn (the file chooser's questions) is answered meanwhile.
     void AnswerModal() {
         QWidget* m = QApplication::activeModalWidget();
-        if (m == nullptr || !m->isVisible()) return;
+        if (m == nullptr || !m->isVisible() || std::find(busy_.begin(), busy_.end(), m) != busy_.end()) return;
+        busy_.push_back(m);
+        QPointer<QWidget> window(m);
+        QTimer::singleShot(0, m, [this, window, m] {
+            if (window != nullptr && window->isVisible()) Answer(window);
+            busy_.erase(std::remove(busy_.begin(), busy_.end(), m), busy_.end());
+        });
+    }
+
+    void Answer(QWidget* m) {
         if (auto* name = m->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            if (++fileTries_ > 3) return QTest::keyClick(m, Qt::Key_Escape); // the chooser keeps refusing
             saved_ = folder_.filePath(QStringLiteral("saved%1.ini").arg(++saves_));
             name->setFocus();
             name->selectAll();
@@ -196,6 +210,8 @@ private:
             else QTest::keyClick(m, Qt::Key_Escape);
         } else if (qobject_cast<TFormOkMessage*>(m) != nullptr && qobject_cast<TFormSaveQuestion*>(m) == nullptr) {
             QTest::keyClick(m, Qt::Key_Return);
+        } else if (qobject_cast<QMessageBox*>(m) != nullptr) {
+            QTest::keyClick(m, Qt::Key_Return); // the chooser's own questions: go on
         } else {
             QTest::keyClick(m, Qt::Key_Escape);
         }
@@ -416,6 +432,7 @@ private:
     // been written, the unchanged point has moved.
     void Save() {
         saved_.clear();
+        fileTries_ = 0;
         fixture::Push(f_.B_Save);
         Settle();
         if (!saved_.isEmpty() && QFileInfo::exists(saved_)) {
@@ -552,6 +569,8 @@ private:
     QTemporaryDir folder_;
     QString saved_;
     int saves_ = 0;
+    int fileTries_ = 0;
+    std::vector<QWidget*> busy_; // windows being answered
     std::string opened_;
     std::string unchanged_;
     std::vector<std::string> log_;
