@@ -8,21 +8,20 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWheelEvent>
 
 #include "format/writer.h"
 #include "model/device.h"
 #include "ui/mainwindow.h"
 #include "widgets/glyphs.h"
-#include "widgets/held_editor.h"
 #include "widgets/grid/grid_editors.h"
+#include "widgets/held_editor.h"
 #include "widgets/row_layout.h"
 
 namespace zavro::ui {
