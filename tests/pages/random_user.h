@@ -522,6 +522,9 @@ private:
         for (const auto& [name, text] : before) {
             const auto it = after.find(name);
             const std::string again = it != after.end() ? it->second : std::string("(none)");
+            // The "=" of the GPRS page is no value of its own: Redraw ticks it
+            // while both cards' servers are equal.
+            if (name == "CB_GPRS_Equal") continue;
             if (!SameShown(text, again) && !HalfPhone(name, before, after)) {
                 Fail("the screen shows " + name + " = '" + text + "', what would be saved shows '" + again + "'");
                 return;
