@@ -3,7 +3,9 @@
 // every registered page, and the same for each page alone, to find the
 // page that costs most; and what tracking the user's changes costs: one
 // change recorded (UnLoad of every page and the comparison of the texts)
-// and one undo (every page redrawn), with 250 keys filled; and what the
+// and one undo (every page redrawn), with 250 keys filled; the decision
+// before the window closes (what the user has in hand committed, UnLoad of
+// every page, the comparison with the unchanged text); and what the
 // recovery journal costs the window's thread per change, and how long a
 // change takes to be on disk.
 #include <chrono>
@@ -160,6 +162,29 @@ void BM_Undo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The decision before closing: once with nothing to commit, once with the
+// password edit's typing in hand (committed and recorded as a change).
+void BM_DecideBeforeClose(benchmark::State& state) {
+    TChangeTracker& changes = StartedChanges();
+    auto* edit = Window().form->findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
+    const bool typing = state.range(0) != 0;
+    state.SetLabel(typing ? "typing in hand" : "nothing in hand");
+    int n = 0;
+    bool changed = false;
+    for (auto _ : state) {
+        if (typing) {
+            state.PauseTiming();
+            edit->setText(QString::number(10000 + (n++ % 2)));
+            edit->setModified(true);
+            state.ResumeTiming();
+        }
+        changed = changes.Changed();
+        benchmark::DoNotOptimize(changed);
+    }
+    if (typing && !changed) state.SkipWithError("the typing was not seen");
+}
+BENCHMARK(BM_DecideBeforeClose)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // The window's recovery journal, kept in a folder of its own; the writer's
 // events tell when a state is on disk.

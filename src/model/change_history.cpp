@@ -66,9 +66,9 @@ const std::string& ChangeHistory::UnchangedText() const {
 
 void ChangeHistory::MarkUnchanged() { unchanged_[Document()] = Text(); }
 
-bool ChangeHistory::Changed() const {
+bool ChangeHistory::ChangedFrom(const std::string& text) const {
     const auto it = unchanged_.find(Document());
-    return it == unchanged_.end() || it->second != Text();
+    return it == unchanged_.end() || it->second != text;
 }
 
 } // namespace zavro

@@ -75,7 +75,9 @@ public:
     // or writing to the panel).
     void MarkUnchanged();
     // Whether the current text differs from its document's unchanged text.
-    bool Changed() const;
+    bool Changed() const { return ChangedFrom(Text()); }
+    // Whether a text differs from the current document's unchanged text.
+    bool ChangedFrom(const std::string& text) const;
     // The unchanged text of the current state's document.
     const std::string& UnchangedText() const;
 

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "ui/mainwindow.h"
 #include "widgets/glyphs.h"
 #include "widgets/grid/grid_editors.h"
+#include "widgets/held_editor.h"
 #include "widgets/row_layout.h"
 
 namespace zavro::ui {
@@ -65,31 +67,44 @@ void TChangeTracker::Stop() {
 void TChangeTracker::Watch(QWidget* control) {
     if (control == nullptr || IsWatched(control)) return;
     control->setProperty(kWatchedProperty, true);
-    // Edits are followed through the application's events (left, Enter).
+    // Edits are followed through the application's events (left, Enter, a drop).
     if (qobject_cast<QLineEdit*>(control) != nullptr) {
     } else if (auto* box = qobject_cast<QAbstractButton*>(control)) {
         // Boxes, radio buttons and the pages' buttons: clicked is the user's.
         connect(box, &QAbstractButton::clicked, this, [this, box] { Report(box); });
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        // The keys, a choice in the list and the wheel (focused only) activate it.
+        list->setFocusPolicy(Qt::StrongFocus);
         connect(list, &QComboBox::activated, this, [this, list] { Report(list); });
     } else if (auto* bar = qobject_cast<QSlider*>(control)) {
-        // A drag is one change, made when the bar is let go.
+        // A drag is one change, made when the bar is let go; the keys and
+        // the wheel (a move while the bar is not held) one each.
+        bar->setFocusPolicy(Qt::StrongFocus);
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
-            if (action != QAbstractSlider::SliderMove) Report(bar);
+            if (action != QAbstractSlider::SliderMove || !bar->isSliderDown()) Report(bar);
         });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar] { Report(bar); });
     } else if (auto* upDown = qobject_cast<TUpDown*>(control)) {
-        connect(upDown, &TUpDown::stepped, this, [this, upDown] {
+        // An arrow or key held down is one change, made when it is let go.
+        const auto report = [this, upDown] {
             Report(upDown->Associate() != nullptr ? static_cast<QWidget*>(upDown->Associate()) : upDown);
+        };
+        connect(upDown, &TUpDown::stepped, this, [upDown, report] {
+            if (!upDown->Held()) report();
         });
+        connect(upDown, &TUpDown::released, this, report);
     }
+}
+
+ChangePlace TChangeTracker::PlaceOf(QWidget* control, int row, int column) const {
+    std::optional<PageId> page;
+    for (QWidget* w = control; w != nullptr && !page; w = w->parentWidget()) page = form_.PageOf(w);
+    return ChangePlace{page ? static_cast<int>(*page) : -1, control->objectName().toStdString(), row, column};
 }
 
 void TChangeTracker::Report(QWidget* control, int row, int column) {
     if (stopped_ || restoring_ || control == nullptr || form_.WorkDevice() == nullptr) return;
-    std::optional<PageId> page;
-    for (QWidget* w = control; w != nullptr && !page; w = w->parentWidget()) page = form_.PageOf(w);
-    ChangePlace place{page ? static_cast<int>(*page) : -1, control->objectName().toStdString(), row, column};
+    const ChangePlace place = PlaceOf(control, row, column);
     // A change at another place is recorded on its own.
     if (pending_ && !(*pending_ == place)) Record();
     pending_ = place;
@@ -97,19 +112,59 @@ void TChangeTracker::Report(QWidget* control, int row, int column) {
         posted_ = true;
         QTimer::singleShot(0, this, [this] {
             posted_ = false;
-            Record();
+            if (pending_) Record();
         });
     }
 }
 
 void TChangeTracker::Record() {
-    if (!pending_ || stopped_) return;
-    const ChangePlace place = *pending_;
-    pending_.reset();
+    if (stopped_) return;
     T_Command_DEVICE* work = form_.WorkDevice();
     if (work == nullptr) return;
+    ChangePlace place;
+    if (pending_) place = *pending_;
+    else if (QWidget* focus = form_.focusWidget(); focus != nullptr && IsWatched(focus)) place = PlaceOf(focus);
+    pending_.reset();
     form_.UnLoad_All();
-    if (history_.Record(*work, ConfigurationText(*work), place) && OnChanged) OnChanged();
+    std::string text = ConfigurationText(*work);
+    const bool recorded = history_.Record(*work, std::move(text), place);
+    SetMarked(history_.Changed());
+    if (recorded && OnChanged) OnChanged();
+}
+
+std::string TChangeTracker::ShownText() {
+    T_Command_DEVICE* work = form_.WorkDevice();
+    if (work == nullptr) return {};
+    // UnLoad writes the working configuration, which stays as it was: what
+    // it holds changes only with a recorded change.
+    const T_Command_DEVICE kept = *work;
+    form_.UnLoad_AllQuietly();
+    std::string text = ConfigurationText(*work);
+    *work = kept;
+    return text;
+}
+
+void TChangeTracker::SetMarked(bool marked) {
+    if (marked == marked_) return;
+    marked_ = marked;
+    if (OnChanged) OnChanged();
+}
+
+void TChangeTracker::ScheduleMark() {
+    if (markPosted_) return;
+    markPosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        markPosted_ = false;
+        if (stopped_ || restoring_ || form_.WorkDevice() == nullptr) return;
+        SetMarked(history_.ChangedFrom(ShownText()));
+    });
+}
+
+bool TChangeTracker::InWindow(const QWidget* w) const {
+    // The window's own widgets and the pop-up windows over its controls.
+    for (; w != nullptr; w = w->parentWidget())
+        if (w == &form_) return true;
+    return false;
 }
 
 void TChangeTracker::EditCommitted(QLineEdit* edit) {
@@ -129,21 +184,33 @@ void TChangeTracker::EditCommitted(QLineEdit* edit) {
 
 void TChangeTracker::Flush() {
     if (stopped_) return;
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (edit != nullptr && IsWatched(edit) && edit->window() == &form_) EditCommitted(edit);
-    Record();
+    auto* edit = qobject_cast<QLineEdit*>(form_.focusWidget());
+    if (edit != nullptr && IsWatched(edit)) EditCommitted(edit);
+    if (pending_) Record();
+}
+
+void TChangeTracker::CommitInHand() {
+    if (stopped_) return;
+    CloseHeldEditors(&form_, true);
+    // The focused edit first (its typing is where the focus is), then any
+    // other holding text dropped into it.
+    Flush();
+    for (QLineEdit* edit : form_.findChildren<QLineEdit*>())
+        if (IsWatched(edit) && edit->isModified()) EditCommitted(edit);
 }
 
 void TChangeTracker::Start() {
     pending_.reset();
-    if (T_Command_DEVICE* work = form_.WorkDevice()) history_.Start(*work, ConfigurationText(*work));
+    if (T_Command_DEVICE* work = form_.WorkDevice()) history_.Start(*work, ShownText());
+    marked_ = false;
     if (OnChanged) OnChanged();
 }
 
 void TChangeTracker::MarkUnchanged() {
     Flush();
-    if (T_Command_DEVICE* work = form_.WorkDevice()) history_.Record(*work, ConfigurationText(*work), ChangePlace{});
+    Record();
     history_.MarkUnchanged();
+    marked_ = false;
     if (OnChanged) OnChanged();
 }
 
@@ -151,19 +218,27 @@ int TChangeTracker::RecordDocument() {
     pending_.reset();
     int document = history_.Document();
     if (T_Command_DEVICE* work = form_.WorkDevice())
-        document = history_.RecordDocument(*work, ConfigurationText(*work), ChangePlace{});
+        document = history_.RecordDocument(*work, ShownText(), ChangePlace{});
+    marked_ = history_.Changed();
     if (OnChanged) OnChanged();
     return document;
 }
 
 bool TChangeTracker::Changed() {
-    Flush();
+    if (stopped_) return history_.Changed();
+    CommitInHand();
+    Record();
     return history_.Changed();
 }
 
 bool TChangeTracker::Undo() {
     if (stopped_) return false;
+    // An open editor's value is dropped, not stored over what comes back.
+    CloseHeldEditors(&form_, false);
+    // What the pages show that no control reported (a default put in by a
+    // save's validation) is a step of its own, not lost by going back.
     Flush();
+    if (ShownText() != history_.Text()) Record();
     const int before = history_.Document();
     const ChangeHistory::State* state = history_.Undo();
     if (state == nullptr) return false;
@@ -176,7 +251,11 @@ bool TChangeTracker::Undo() {
 
 bool TChangeTracker::Redo() {
     if (stopped_) return false;
+    CloseHeldEditors(&form_, false);
+    // What the pages show that no control reported (a default put in by a
+    // save's validation) is a step of its own, not lost by going back.
     Flush();
+    if (ShownText() != history_.Text()) Record();
     const int before = history_.Document();
     const ChangeHistory::State* state = history_.Redo();
     if (state == nullptr) return false;
@@ -196,6 +275,7 @@ void TChangeTracker::Restore(const ChangeHistory::State& state, const ChangePlac
     BringIntoView(place);
     restoring_ = false;
     pending_.reset();
+    marked_ = history_.Changed();
 }
 
 void TChangeTracker::BringIntoView(const ChangePlace& place) {
@@ -218,7 +298,7 @@ bool TChangeTracker::KeyPress(QWidget* target, QKeyEvent* key) {
     if (target->window() != &form_ || QApplication::activeModalWidget() != nullptr) return false;
     if (!form_.PagesParam->isVisible()) return false;
     QWidget* focus = QApplication::focusWidget();
-    if (auto* edit = qobject_cast<QLineEdit*>(focus); edit != nullptr && !edit->isReadOnly()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(focus); edit != nullptr && IsWatched(edit) && !edit->isReadOnly()) {
         // The edit's own typing, not yet committed, goes first.
         if (undo && edit->isUndoAvailable()) return false;
         if (redo && edit->isRedoAvailable()) {
@@ -227,29 +307,60 @@ bool TChangeTracker::KeyPress(QWidget* target, QKeyEvent* key) {
             return true;
         }
     }
-    // An open in-place editor or pop-up list is closed as Escape closes it.
-    if (focus != nullptr && !IsWatched(focus) && qobject_cast<QTableWidget*>(focus) == nullptr &&
-        form_.PagesParam->isAncestorOf(focus)) {
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(focus, &escape);
-    }
+    // An open grid editor or pop-up list is closed without storing its value.
     if (undo) Undo();
     else Redo();
     return true;
 }
 
 bool TChangeTracker::eventFilter(QObject* watched, QEvent* event) {
-    if (stopped_) return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (stopped_ || !watched->isWidgetType()) return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (KeyPress(static_cast<QWidget*>(watched), key)) return true;
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && IsWatched(watched))
-            if (auto* edit = qobject_cast<QLineEdit*>(watched)) EditCommitted(edit);
-    } else if (event->type() == QEvent::FocusOut && IsWatched(watched)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // A pop-up or another window is not leaving the edit.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            if (auto* edit = qobject_cast<QLineEdit*>(watched)) EditCommitted(edit);
+        if (KeyPress(widget, key)) return true;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && IsWatched(widget))
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) EditCommitted(edit);
+        if (InWindow(widget)) ScheduleMark();
+        break;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::InputMethod:
+        if (InWindow(widget)) ScheduleMark();
+        break;
+    case QEvent::Wheel:
+        // A list or bar turns with the wheel only while it has the focus;
+        // otherwise the wheel goes on to what lies below (the page scrolls).
+        if (IsWatched(widget) && (qobject_cast<QComboBox*>(widget) || qobject_cast<QSlider*>(widget)) &&
+            !widget->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        if (InWindow(widget)) ScheduleMark();
+        break;
+    case QEvent::Drop:
+        // Text dropped into an edit is committed as typing left is, focused
+        // or not, once the edit has taken it.
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && IsWatched(edit)) {
+            QPointer<QLineEdit> target(edit);
+            QTimer::singleShot(0, this, [this, target] {
+                if (target != nullptr && !stopped_) EditCommitted(target);
+            });
+        }
+        if (InWindow(widget)) ScheduleMark();
+        break;
+    case QEvent::FocusOut:
+        if (IsWatched(widget)) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // A pop-up or another window is not leaving the edit.
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                if (auto* edit = qobject_cast<QLineEdit*>(widget)) EditCommitted(edit);
+        }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

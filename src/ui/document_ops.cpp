@@ -297,7 +297,7 @@ void TDocuments::MarkUnchanged() { form_.Changes()->MarkUnchanged(); }
 
 void TDocuments::UpdateCaption() {
     if (listCaptionShown_) return; // the list's caption names its folder
-    const bool changed = form_.Changes()->History().Changed();
+    const bool changed = form_.Changes()->Marked();
     form_.setWindowTitle(MainCaption(changed ? captionFile_ + QStringLiteral("*") : captionFile_));
 }
 

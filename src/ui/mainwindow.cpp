@@ -37,6 +37,7 @@
 #include "widgets/messages/ok_message.h"
 #include "widgets/messages/set_key_config.h"
 #include "ui/change_tracker.h"
+#include "ui/leave_guard.h"
 #include "ui/document_ops.h"
 #include "ui/history_window.h"
 #include "ui/office_sync.h"
@@ -307,7 +308,8 @@ void TFormMain::AttachProgram(TProgram* program) {
     if (!OnOpenList) OnOpenList = [d] { d->ListFileConfigDblClick(); };
     if (!OnOpenDirectly) OnOpenDirectly = [d] { d->B_OpenDirectlyClick(); };
     if (!OnOpenStartFile) OnOpenStartFile = [d] { d->FormShowOpen(); };
-    if (!OnClose) OnClose = [d] { return d->AskToSaveChanges(); };
+    leaveGuard_ = new TLeaveGuard(*changes_, [d] { return d->AskToSaveChanges(); }, this);
+    if (!OnClose) OnClose = [g = leaveGuard_] { return g->MayClose(); };
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -895,6 +897,13 @@ void TFormMain::UnLoad_All() {
     if (work == nullptr) return;
     for (PageId id : kUnLoadOrder)
         if (EditorPage* page = pages_.Page(id)) page->UnLoad(*work);
+}
+
+void TFormMain::UnLoad_AllQuietly() {
+    T_Command_DEVICE* work = WorkDevice();
+    if (work == nullptr) return;
+    for (PageId id : kUnLoadOrder)
+        if (EditorPage* page = pages_.Page(id)) page->UnLoadQuietly(*work);
 }
 
 void TFormMain::RedrawPage(PageId id) {

@@ -47,6 +47,7 @@ class TFormSaveQuestion;
 class TFormDialogSetKeyConfig;
 class TDocuments;
 class TChangeTracker;
+class TLeaveGuard;
 class HintManager;
 class TUpDown;
 class RowLayout;
@@ -198,6 +199,9 @@ public:
     TDocuments* Documents() const { return documents_; }
     // The changes the user makes, with undo and redo.
     TChangeTracker* Changes() const { return changes_; }
+    // The question before the window or the session goes; made when the
+    // program is attached.
+    TLeaveGuard* LeaveGuard() const { return leaveGuard_; }
 
     bool HideKeyCodes = true;
 
@@ -292,6 +296,8 @@ public:
 
     void Redraw_All();
     void UnLoad_All();
+    // UnLoad_All only to see what would be stored: no control changes.
+    void UnLoad_AllQuietly();
     // One page from the configuration (validation after putting a default back).
     void RedrawPage(PageId page);
     bool RedrawPage(const std::string& pageName);
@@ -346,6 +352,7 @@ private:
     std::unique_ptr<TDialogConfig> ownDialogConfig_;
     TDocuments* documents_ = nullptr;
     TChangeTracker* changes_ = nullptr;
+    TLeaveGuard* leaveGuard_ = nullptr;
 };
 
 } // namespace zavro::ui

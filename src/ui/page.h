@@ -49,6 +49,10 @@ public:
     virtual void Redraw(T_Command_DEVICE& work) = 0;
     // Copies the page's controls into the configuration.
     virtual void UnLoad(T_Command_DEVICE& work) = 0;
+    // The same, only to see what would be stored: the page's controls keep
+    // showing what they show (a page whose UnLoad shows its own conversions
+    // leaves them out here).
+    virtual void UnLoadQuietly(T_Command_DEVICE& work) { UnLoad(work); }
 };
 
 // The pages the main window is built with, one slot per editor page.

@@ -15,6 +15,7 @@
 #include "services/journal_writer.h"
 #include "ui/change_tracker.h"
 #include "ui/document_ops.h"
+#include "ui/leave_guard.h"
 #include "ui/mainwindow.h"
 #include "ui/recovery_window.h"
 #include "widgets/messages/error_message.h"
@@ -61,6 +62,10 @@ TRecovery::TRecovery(TFormMain& form, const std::string& root)
         }
         return go;
     };
+    // A session's end that allows no question keeps the unsaved work in the
+    // journal, for the next start to offer.
+    if (TLeaveGuard* guard = form_.LeaveGuard())
+        guard->KeepUnsavedWithoutAsking = [alive, this] { return !alive.expired() && KeepInJournalNow(); };
     std::function<void()> open = form_.OnOpenStartFile;
     form_.OnOpenStartFile = [open, alive, this] {
         if (!alive.expired()) OpenStartFile(open);

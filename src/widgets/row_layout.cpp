@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -81,18 +82,62 @@ void TUpDown::mousePressEvent(QMouseEvent* event) {
 }
 
 void TUpDown::mouseReleaseEvent(QMouseEvent*) {
+    const bool held = pressed_ != 0;
     pressed_ = 0;
     repeat_.stop();
     update();
+    if (held) emit released();
+}
+
+void TUpDown::wheelEvent(QWheelEvent* event) {
+    // Only while the row is being edited: a wheel turned to scroll past it
+    // changes nothing.
+    if (!isEnabled() || associate_ == nullptr || !associate_->hasFocus()) {
+        event->ignore();
+        return;
+    }
+    Wheel(event);
+}
+
+void TUpDown::Wheel(QWheelEvent* event) {
+    event->accept();
+    wheel_ += event->angleDelta().y();
+    while (wheel_ >= QWheelEvent::DefaultDeltasPerStep) {
+        wheel_ -= QWheelEvent::DefaultDeltasPerStep;
+        Step(1);
+    }
+    while (wheel_ <= -QWheelEvent::DefaultDeltasPerStep) {
+        wheel_ += QWheelEvent::DefaultDeltasPerStep;
+        Step(-1);
+    }
+}
+
+void TUpDown::LetGo() {
+    if (!keyHeld_) return;
+    keyHeld_ = false;
+    emit released();
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == associateObject_ && isEnabled()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? 1 : -1);
+    if (watched != associateObject_) return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && isEnabled()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            if (type == QEvent::KeyPress) {
+                keyHeld_ = true;
+                Step(key->key() == Qt::Key_Up ? 1 : -1);
+            } else if (!key->isAutoRepeat()) {
+                LetGo(); // the key itself is up, not one of its repeats
+            }
             return true;
         }
+    } else if (type == QEvent::Wheel && isEnabled() && associate_ != nullptr && associate_->hasFocus()) {
+        // The wheel steps the number of the focused edit, one step a notch.
+        Wheel(static_cast<QWheelEvent*>(event));
+        return true;
+    } else if (type == QEvent::FocusOut) {
+        LetGo(); // the key's release goes elsewhere now
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -40,6 +40,9 @@ public:
     void SetPosition(int position);
     // One step up (+1) or down (-1) from the number in the associate.
     void Step(int direction);
+    // An arrow held down with the mouse, or the Up or Down key held in the
+    // associate: its steps are one change, made when it is let go.
+    bool Held() const { return pressed_ != 0 || keyHeld_; }
 
     QSize sizeHint() const override { return {17, 21}; }
 
@@ -50,11 +53,14 @@ signals:
     // The user stepped the number (a press on an arrow, its repeat, or the
     // Up and Down keys in the associate); never the program's SetPosition.
     void stepped();
+    // The arrow or key held down has been let go (after the steps it made).
+    void released();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -67,6 +73,10 @@ private:
     int max_ = 100;
     int position_ = 0;
     int pressed_ = 0; // +1 upper arrow, -1 lower arrow, 0 none
+    bool keyHeld_ = false;
+    int wheel_ = 0; // the wheel's turn not yet a whole step
+    void LetGo();
+    void Wheel(QWheelEvent* event);
     QTimer repeat_;
 };
 

@@ -100,7 +100,10 @@ class TestFrame : public QObject {
 private slots:
     void firstShowRedrawsInOrder() {
         Fixture x;
-        QCOMPARE(g_log, (std::vector<std::string>{"R:Common", "R:Mode", "R:KEY", "R:485"}));
+        // Redrawn, then taken back (leaving the configuration as it is) for
+        // the unchanged point of the changes.
+        QCOMPARE(g_log, (std::vector<std::string>{"R:Common", "R:Mode", "R:KEY", "R:485", "U:Mode", "U:KEY",
+                                                  "U:Common", "U:485"}));
         g_log.clear();
         x.f->UnLoad_All();
         QCOMPARE(g_log, (std::vector<std::string>{"U:Mode", "U:KEY", "U:Common", "U:485"}));

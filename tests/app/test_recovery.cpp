@@ -15,6 +15,8 @@
 #include "format/recovery_journal.h"
 #include "model/device.h"
 #include "ui/change_tracker.h"
+#include "ui/leave_guard.h"
+#include "ui/mainwindow.h"
 #include "ui/recovery.h"
 #include "ui/recovery_window.h"
 #include "widgets/language.h"
@@ -320,6 +322,24 @@ class TestRecovery : public QObject {
         script.Then([](QWidget* w) { Push(qobject_cast<TFormSaveQuestion*>(w)->BitBtnDiscard); });
         f.close();
         QVERIFY(Finish(script));
+        QCOMPARE(Journals().size(), std::size_t(1));
+    }
+
+    // The session manager's end without interaction: no question, the
+    // typing kept in the journal, and the window closing with the session
+    // neither asks nor removes it.
+    void aLogoutWithoutQuestionsKeepsTheJournal() {
+        std::unique_ptr<Running> r = Start({});
+        QVERIFY(r);
+        TFormMain& f = r->Form();
+        QLineEdit* name = NameEdit(f);
+        QVERIFY(name != nullptr && name->hasFocus());
+        TypeText(name, QStringLiteral("Сеанс")); // still in the edit
+        QVERIFY(f.LeaveGuard()->CommitData(false));
+        const std::vector<JournalEntry> kept = Journals();
+        QCOMPARE(kept.size(), std::size_t(1));
+        QCOMPARE(Opened(kept[0].state->text).Get_DeviceName(), W("Сеанс"));
+        QVERIFY(f.close());
         QCOMPARE(Journals().size(), std::size_t(1));
     }
 

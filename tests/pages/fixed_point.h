@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -35,6 +36,13 @@
 #include "support/random_configuration.h"
 
 namespace fixed_point {
+
+// A count of a longer run from the environment, or the fallback.
+inline std::uint32_t EnvSetting(const char* name, std::uint32_t fallback) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return fallback;
+    return static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+}
 
 using zavro::testing_support::RandomText;
 using zavro::T_Command;

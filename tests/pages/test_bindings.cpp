@@ -62,6 +62,7 @@ private slots:
 
     void commonRangesFromTable() {
         T_Command_DEVICE d = Defaults();
+        d.Set_BalancePhone(2, "*100#"); // the period counts only with a request code
         d.Set_BalanceDelay(2, 60);
         d.Set_BalanceValue(1, 0);
         CommonBinding b;

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "app/document_fixture.h"
+#include "pages/changes_fixture.h"
 #include "format/writer.h"
 #include "services/work_settings.h"
 #include "ui/change_tracker.h"
@@ -21,65 +21,11 @@
 #include "widgets/grid/string_grid.h"
 
 using namespace fixture;
+using namespace changes_fixture;
 using namespace zavro;
 using namespace zavro::ui;
 
 namespace {
-
-// The window records a change once the event that made it is handled.
-void Settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-QWidget* Focused(TFormMain& f) {
-    QWidget* w = QApplication::focusWidget();
-    return w != nullptr ? w : &f;
-}
-void Undo(TFormMain& f) {
-    QTest::keyClick(Focused(f), Qt::Key_Z, Qt::ControlModifier);
-    Settle();
-}
-void Redo(TFormMain& f, bool shiftZ = false) {
-    if (shiftZ) QTest::keyClick(Focused(f), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    else QTest::keyClick(Focused(f), Qt::Key_Y, Qt::ControlModifier);
-    Settle();
-}
-
-bool Marked(const TFormMain& f) { return f.windowTitle().endsWith(QLatin1Char('*')); }
-std::string Text(const TFormMain& f) { return ConfigurationText(*f.WorkDevice()); }
-
-struct Opened {
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<TProgram> program;
-    TFormMain* f = nullptr;
-    explicit Opened(const std::string& text = ConfigText("Склад 1")) {
-        file = dir.filePath(QStringLiteral("a.ini"));
-        WriteBytes(file, text);
-        program = Start({file.toStdString()}, AllPages());
-        if (!program) return;
-        f = program->FormMain.get();
-        f->activateWindow();
-        if (!QTest::qWaitForWindowActive(f)) qWarning("window not active");
-    }
-    template <class T = QWidget> T* W(const char* name) const {
-        return f->findChild<T*>(QString::fromLatin1(name));
-    }
-};
-
-// Focuses a control of a page, as a click on it would.
-void Enter(TFormMain& f, PageId page, QWidget* control) { f.GotoItem(f.Tab(page), control); }
-
-// Types into the password edit of "Общие" and leaves it with Tab.
-void TypePassword(TFormMain& f, const char* typed, bool leave = true) {
-    auto* edit = f.findChild<QLineEdit*>(QStringLiteral("E_Common_Password"));
-    Enter(f, PageId::Common, edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, typed);
-    if (leave) QTest::keyClick(edit, Qt::Key_Tab);
-    Settle();
-}
 
 // Opens the editor of a grid cell, types, Enter.
 void EditCell(TFormMain& f, const char* page, const char* grid, int row, int column, const char* typed) {
@@ -230,7 +176,7 @@ private slots:
         QVERIFY(o.f != nullptr);
         TFormMain& f = *o.f;
         TypePassword(f, "13579", false); // the edit still has the focus
-        QVERIFY(!Marked(f));
+        QVERIFY(Marked(f)); // the mark follows what the pages show
         QString question;
         {
             ModalScript script;

@@ -24,12 +24,6 @@ using namespace fixed_point;
 
 namespace {
 
-std::uint32_t Setting(const char* name, std::uint32_t fallback) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return fallback;
-    return static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
-}
-
 // The findings of one seed, at most a few of each kind.
 struct Findings {
     std::vector<std::string> messages;
@@ -99,9 +93,9 @@ private slots:
     }
 
     void randomConfigurations() {
-        const std::uint32_t count = Setting("ZAVRO_FIXED_POINT_SEEDS", 2000);
-        const std::uint32_t start = Setting("ZAVRO_FIXED_POINT_START", 1);
-        const std::uint32_t every = std::max<std::uint32_t>(1, Setting("ZAVRO_FIXED_POINT_WINDOW_EVERY", 10));
+        const std::uint32_t count = fixed_point::EnvSetting("ZAVRO_FIXED_POINT_SEEDS", 2000);
+        const std::uint32_t start = fixed_point::EnvSetting("ZAVRO_FIXED_POINT_START", 1);
+        const std::uint32_t every = std::max<std::uint32_t>(1, fixed_point::EnvSetting("ZAVRO_FIXED_POINT_WINDOW_EVERY", 10));
         Findings findings;
         std::uint32_t windowRuns = 0;
         for (std::uint32_t seed = start; seed - start < count && findings.messages.size() < 12; ++seed) {

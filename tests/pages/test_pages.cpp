@@ -119,8 +119,10 @@ private slots:
         QFETCH(int, sim);
         Window x;
         x.Load([](T_Command_DEVICE& d) {
-            d.Set_BalanceDelay(1, 12);
-            d.Set_BalanceDelay(2, 12);
+            for (int card = 1; card <= 2; ++card) {
+                d.Set_BalancePhone(card, "*100#"); // the period counts only with a request code
+                d.Set_BalanceDelay(card, 12);
+            }
         });
         auto* e = x.W<QLineEdit>(sim == 1 ? "E_Common_BalanceDelay1" : "E_Common_BalanceDelay2");
         QCOMPARE(e->text(), QStringLiteral("12"));
@@ -156,7 +158,10 @@ private slots:
 
     void outOfRangeShownAsStored() {
         Window x;
-        x.Load([](T_Command_DEVICE& d) { d.Set_BalanceDelay(2, 60); });
+        x.Load([](T_Command_DEVICE& d) {
+            d.Set_BalancePhone(2, "*100#");
+            d.Set_BalanceDelay(2, 60);
+        });
         QCOMPARE(x.W<QLineEdit>("E_Common_BalanceDelay2")->text(), QStringLiteral("60"));
         x.f->UnLoad_All();
         QCOMPARE(x.Work().Get_BalanceDelay(2), 60);
@@ -636,10 +641,12 @@ private slots:
         const auto row = [](const char* name, Setup s, const char* page, const char* control) {
             QTest::newRow(name) << s << QString::fromLatin1(page) << QString::fromLatin1(control);
         };
-        row("balance phone 1", [](T_Command_DEVICE& d) { d.Set_BalanceDelay(1, 5); }, "Tab_Common", "E_Common_BalancePhone1");
-        row("balance phone 2", [](T_Command_DEVICE& d) { d.Set_BalanceDelay(2, 5); }, "Tab_Common", "E_Common_BalancePhone2");
-        row("balance delay 1", [](T_Command_DEVICE& d) { d.Set_BalanceDelay(1, 49); }, "Tab_Common", "E_Common_BalanceDelay1");
-        row("balance delay 2", [](T_Command_DEVICE& d) { d.Set_BalanceDelay(2, 60); }, "Tab_Common", "E_Common_BalanceDelay2");
+        // (A period without a request code cannot be entered: its row is
+        // disabled at 0, so the rule of the missing code is the core's alone.)
+        row("balance delay 1", [](T_Command_DEVICE& d) { d.Set_BalancePhone(1, "*100#"); d.Set_BalanceDelay(1, 49); },
+            "Tab_Common", "E_Common_BalanceDelay1");
+        row("balance delay 2", [](T_Command_DEVICE& d) { d.Set_BalancePhone(2, "*100#"); d.Set_BalanceDelay(2, 60); },
+            "Tab_Common", "E_Common_BalanceDelay2");
         row("balance value 1", [](T_Command_DEVICE& d) { d.Set_BalanceValue(1, 0); }, "Tab_Common", "E_Common_BalanceVal1");
         row("balance value 2", [](T_Command_DEVICE& d) { d.Set_BalanceValue(2, 256); }, "Tab_Common", "E_Common_BalanceVal2");
         row("password", [](T_Command_DEVICE& d) { d.Set_SmsPassword("abc"); }, "Tab_Common", "E_Common_Password");
@@ -674,8 +681,10 @@ private slots:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::newRow("balance delay 2") << Setup([](T_Command_DEVICE& d) { d.Set_BalanceDelay(2, 60); })
-                                         << "E_Common_BalanceDelay2" << "0";
+        QTest::newRow("balance delay 2") << Setup([](T_Command_DEVICE& d) {
+            d.Set_BalancePhone(2, "*100#");
+            d.Set_BalanceDelay(2, 60);
+        }) << "E_Common_BalanceDelay2" << "0";
         QTest::newRow("SIM delay") << Setup([](T_Command_DEVICE& d) { d.Set_SimMode(2); d.Set_SimDelay(500); })
                                    << "E_Mode_SIMDelay" << "15";
         QTest::newRow("duty") << Setup([](T_Command_DEVICE& d) { d.Set_DutyDelay(49); }) << "E_Indic_DutyDelay" << "24";

@@ -26,7 +26,7 @@ void CommonBinding::Redraw(const T_Command_DEVICE& work) {
         balancePhone[i] = ToScreen(work.Get_BalancePhone(sim));
         balanceDelay[i].min = Device::Limit_BalanceDelay(0);
         balanceDelay[i].max = Device::Limit_BalanceDelay(2);
-        balanceDelay[i].Show(work.Get_BalanceDelay(sim));
+        balanceDelay[i].Show(BalanceDelayEnabled(balancePhone[i]) ? work.Get_BalanceDelay(sim) : 0);
         balanceValue[i].min = Device::Limit_BalanceValue(0);
         balanceValue[i].max = Device::Limit_BalanceValue(2);
         balanceValue[i].Show(work.Get_BalanceValue(sim));
@@ -121,11 +121,14 @@ void CommonPage::Create(TFormMain& form, QWidget* tab) {
         HintRow(rows.AddRow("Common_BalancePhone" + n,
                             "Код запроса баланса SIM-карты №" + n + " ", E_Common_BalancePhone[i], 140),
                 107);
-        HintRow(rows.AddRow("Common_BalanceDelay" + n,
-                            "Период опроса баланса SIM-карты №" + n + " (0..48) ",
-                            E_Common_BalanceDelay[i], 40, UD_Common_BalanceDelay[i],
-                            QStringLiteral("  час.")),
-                108);
+        PageRow& delayRow = rows.AddRow("Common_BalanceDelay" + n,
+                                        "Период опроса баланса SIM-карты №" + n + " (0..48) ",
+                                        E_Common_BalanceDelay[i], 40, UD_Common_BalanceDelay[i],
+                                        QStringLiteral("  час."));
+        HintRow(delayRow, 108);
+        balanceDelayRow_[i] = delayRow;
+        QObject::connect(E_Common_BalancePhone[i], &QLineEdit::textChanged, E_Common_BalancePhone[i],
+                         [this, i] { BalancePhoneChanged(i); });
         HintRow(rows.AddRow("Common_BalanceVal" + n,
                             QStringLiteral("Порог оповещения о низком балансе счета "),
                             E_Common_BalanceVal[i], 40, UD_Common_BalanceVal[i],
@@ -133,6 +136,14 @@ void CommonPage::Create(TFormMain& form, QWidget* tab) {
                 109);
     }
     PlaceGroup(balance, kLeft, y, kWidth, rows);
+    for (int i = 0; i < 2; ++i) BalancePhoneChanged(i);
+}
+
+void CommonPage::BalancePhoneChanged(int card) {
+    const bool enabled = CommonBinding::BalanceDelayEnabled(Ss(E_Common_BalancePhone[card]->text()));
+    EnableRow(balanceDelayRow_[card], enabled);
+    // What is stored for a card without a request code.
+    if (!enabled) E_Common_BalanceDelay[card]->setText(QStringLiteral("0"));
 }
 
 void CommonPage::Show(const CommonBinding& b) {

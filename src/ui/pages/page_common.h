@@ -8,12 +8,11 @@
 
 #include "ui/page.h"
 #include "ui/pages/page_parts.h"
+#include "widgets/row_layout.h"
 
 class QLineEdit;
 
 namespace zavro::ui {
-
-struct PageRow;
 
 struct CommonBinding {
     std::string key;      // E_Common_KEY
@@ -27,6 +26,10 @@ struct CommonBinding {
     // The up-downs take their ranges from the command table each time.
     void Redraw(const T_Command_DEVICE& work);
     void UnLoad(T_Command_DEVICE& work) const;
+
+    // A card's balance is asked for only with its request code: without
+    // one the period is stored as 0, and its row is shown disabled at 0.
+    static bool BalanceDelayEnabled(const std::string& requestCode) { return !requestCode.empty(); }
 };
 
 class CommonPage : public EditorPage {
@@ -38,6 +41,8 @@ public:
 private:
     void Show(const CommonBinding& b);
     CommonBinding Read() const;
+    // The period row of a card follows its request code.
+    void BalancePhoneChanged(int card);
 
     QLineEdit* E_Common_KEY = nullptr;
     QLineEdit* E_Common_KEYOld = nullptr;
@@ -46,6 +51,7 @@ private:
     std::array<QLineEdit*, 2> E_Common_BalancePhone{};
     std::array<QLineEdit*, 2> E_Common_BalanceDelay{};
     std::array<TUpDown*, 2> UD_Common_BalanceDelay{};
+    std::array<PageRow, 2> balanceDelayRow_{};
     std::array<QLineEdit*, 2> E_Common_BalanceVal{};
     std::array<TUpDown*, 2> UD_Common_BalanceVal{};
 };

@@ -203,15 +203,19 @@ void TPartsCheckList::Open(QTableWidget* grid) {
     show();
     setCurrentRow(0);
     open_ = true;
+    HeldOpened(grid);
     qApp->installEventFilter(this);
     setFocus(Qt::OtherFocusReason);
 }
 
-void TPartsCheckList::Exit() {
+void TPartsCheckList::CloseHeld(bool commit) { Exit(commit); }
+
+void TPartsCheckList::Exit(bool commit) {
     if (!open_) return;
     open_ = false;
+    HeldClosed();
     qApp->removeEventFilter(this);
-    if (OnExit) OnExit();
+    if (commit && OnExit) OnExit();
     if (grid_ != nullptr) grid_->setFocus(Qt::OtherFocusReason);
     hide();
 }

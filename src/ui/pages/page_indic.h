@@ -15,6 +15,7 @@
 #include "model/sets.h"
 #include "ui/page.h"
 #include "ui/pages/page_parts.h"
+#include "widgets/held_editor.h"
 #include "widgets/row_layout.h"
 
 class QCheckBox;
@@ -79,7 +80,7 @@ protected:
 };
 
 // The pop-up check list of the siren partitions.
-class TPartsCheckList : public QListWidget {
+class TPartsCheckList : public QListWidget, public THeldEditor {
 public:
     explicit TPartsCheckList(QWidget* parent);
     ~TPartsCheckList() override;
@@ -90,6 +91,8 @@ public:
     void Open(QTableWidget* grid);
     bool IsOpen() const { return open_; }
     std::function<void()> OnExit;
+    // Closed without committing (before an undo), OnExit is not run.
+    void CloseHeld(bool commit) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,7 +102,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Exit();
+    void Exit(bool commit = true);
     QPointer<QTableWidget> grid_;
     bool open_ = false;
 };

@@ -255,4 +255,13 @@ void ShleifsPage::UnLoad(T_Command_DEVICE& work) {
     for (int i = 1; i <= ShleifsBinding::kLoops; ++i) ShowRow(i);
 }
 
+void ShleifsPage::UnLoadQuietly(T_Command_DEVICE& work) {
+    // The grid's rows (which the binding's UnLoad rewrites) stay as shown.
+    ShleifsBinding b = binding_;
+    ReadField(E_Shleif_ExitDelay, b.exitDelay);
+    b.enterEnable = CB_Shleif_EnterEnable->isChecked();
+    b.alarmRepeat = CB_Shleif_AlarmRepeat->currentIndex();
+    b.UnLoad(work);
+}
+
 } // namespace zavro::ui

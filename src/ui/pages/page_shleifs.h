@@ -76,6 +76,7 @@ public:
     void Create(TFormMain& form, QWidget* tab) override;
     void Redraw(T_Command_DEVICE& work) override;
     void UnLoad(T_Command_DEVICE& work) override;
+    void UnLoadQuietly(T_Command_DEVICE& work) override;
 
     const ShleifsBinding& Binding() const { return binding_; }
 

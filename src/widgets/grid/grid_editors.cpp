@@ -177,11 +177,18 @@ void GridEditor::BeginOpen() {
     row_ = grid_->currentRow();
     column_ = grid_->currentColumn();
     open_ = true;
+    HeldOpened(grid_);
+}
+
+void GridEditor::CloseHeld(bool commit) {
+    SetCommitFlag(commit);
+    Close();
 }
 
 void GridEditor::Close() {
     if (!open_) return;
     open_ = false;
+    HeldClosed();
     if (kind_ != EditorKind::PopupList) WatchMouse(false);
     if (OnExit) OnExit(*this);
     if (CommitFlag() && Changed()) {

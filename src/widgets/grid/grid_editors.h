@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "widgets/filters.h"
+#include "widgets/held_editor.h"
 #include "widgets/grid/grid_logic.h"
 #include "widgets/grid/key_filters.h"
 
@@ -35,7 +36,7 @@ class GridEditor;
 using CommitHandler = std::function<void(GridEditor& editor, int row, int column)>;
 
 // What every editor shares.
-class GridEditor {
+class GridEditor : public THeldEditor {
 public:
     GridEditor(EditorKind kind, QTableWidget* grid) : kind_(kind), grid_(grid) {}
     virtual ~GridEditor() = default;
@@ -64,6 +65,8 @@ public:
     // Ends the editing: runs OnExit, stores the value when the commit flag
     // is set and the value was changed, hides.
     void Close();
+    // Ends the editing as Enter (commit) or Escape would.
+    void CloseHeld(bool commit) override;
 
     CommitHandler OnCommit;
     // The page's enter handler: the editor has opened and has the focus.
@@ -206,6 +209,7 @@ protected:
     void HideEditor() override { hide(); }
 
 private:
+    void CloseHeld(bool commit) override { Finish(commit); }
     void Finish(bool commit);
     void ShowItemHint();
 
