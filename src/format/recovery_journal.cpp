@@ -207,16 +207,8 @@ std::string RecoveryRoot(const char* stateHome, const char* home) {
 std::string RecoveryRoot() { return RecoveryRoot(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }
 
 bool WriteJournalFile(const std::string& path, std::string_view bytes, int& error) {
-    // The writer keeps the mode of the file it replaces: a new journal is
-    // first made empty and 0600 (an empty journal holds no state and is
-    // not offered), so that no moment finds its codes readable by others.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) ::close(fd);
-    else if (errno != EEXIST) {
-        error = errno;
-        return false;
-    }
-    const ReplaceResult result = ReplaceFile(path, bytes);
+    // A new journal is made 0600 from its first byte: it holds codes and keys.
+    const ReplaceResult result = ReplaceFile(path, bytes, 0600);
     error = result.error;
     return result.Ok();
 }
